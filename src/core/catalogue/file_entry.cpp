@@ -1,0 +1,146 @@
+#include "core/catalogue/file_entry.h"
+
+#include <algorithm>
+
+namespace stampwright {
+namespace {
+
+const std::string kEmpty;
+const std::string kFile = "file";
+const std::string kFolder = "folder";
+
+constexpr int kCurrentBase = 4;  // own_[4..6]: current times; own_[7..9]: previews
+constexpr int kPreviewBase = 7;
+
+int TimeIndexOf(ColumnKind kind, ColumnKind first) {
+  return static_cast<int>(IndexOf(kind)) - static_cast<int>(IndexOf(first));
+}
+
+std::size_t StringHeap(const std::string& s) {
+  // Texts longer than the inline buffer live on the heap.
+  return s.capacity() > 15 ? s.capacity() + 1 : 0;
+}
+
+}  // namespace
+
+int TFileEntry::OwnFieldOf(ColumnKind kind) {
+  switch (kind) {
+    case ColumnKind::FileName: return 0;
+    case ColumnKind::FullPath: return 1;
+    case ColumnKind::FileSize: return 2;
+    case ColumnKind::FileExt: return 3;
+    case ColumnKind::CreateTime:
+    case ColumnKind::AccessTime:
+    case ColumnKind::WriteTime: return kCurrentBase + TimeIndexOf(kind, ColumnKind::CreateTime);
+    case ColumnKind::CreatePreview:
+    case ColumnKind::AccessPreview:
+    case ColumnKind::WritePreview:
+      return kPreviewBase + TimeIndexOf(kind, ColumnKind::CreatePreview);
+    default: return -1;
+  }
+}
+
+const std::string* TFileEntry::FindRare(ColumnKind kind) const {
+  if (!rare_) return nullptr;
+  for (const auto& [k, v] : *rare_)
+    if (k == kind) return &v;
+  return nullptr;
+}
+
+void TFileEntry::SetRare(ColumnKind kind, std::string value) {
+  if (!rare_) {
+    if (value.empty()) return;
+    rare_ = std::make_unique<std::vector<std::pair<ColumnKind, std::string>>>();
+  }
+  auto it = std::find_if(rare_->begin(), rare_->end(), [&](const auto& p) { return p.first == kind; });
+  if (value.empty()) {
+    if (it != rare_->end()) rare_->erase(it);
+    if (rare_->empty()) rare_.reset();
+    return;
+  }
+  if (it != rare_->end())
+    it->second = std::move(value);
+  else
+    rare_->emplace_back(kind, std::move(value));
+}
+
+const std::string& TFileEntry::Text(ColumnKind kind) const {
+  if (kind == ColumnKind::FileType) {
+    switch (fileType_) {
+      case FileTypeCode::Empty: return kEmpty;
+      case FileTypeCode::File: return kFile;
+      case FileTypeCode::Folder: return kFolder;
+      case FileTypeCode::Other: break;
+    }
+  }
+  const int own = OwnFieldOf(kind);
+  if (own >= kPreviewBase) {
+    const int t = own - kPreviewBase;
+    if (previewFollowsCurrent_ & (1u << t)) return own_[kCurrentBase + t];
+    return own_[own];
+  }
+  if (own >= 0) return own_[own];
+  const std::string* rare = FindRare(kind);
+  return rare ? *rare : kEmpty;
+}
+
+void TFileEntry::SetText(ColumnKind kind, std::string value) {
+  if (kind == ColumnKind::FileType) {
+    if (value.empty()) {
+      fileType_ = FileTypeCode::Empty;
+    } else if (value == kFile) {
+      fileType_ = FileTypeCode::File;
+    } else if (value == kFolder) {
+      fileType_ = FileTypeCode::Folder;
+    } else {
+      fileType_ = FileTypeCode::Other;
+      SetRare(kind, std::move(value));
+      return;
+    }
+    SetRare(kind, {});
+    return;
+  }
+  const int own = OwnFieldOf(kind);
+  if (own < 0) {
+    SetRare(kind, std::move(value));
+    return;
+  }
+  if (own >= kPreviewBase) {
+    const int t = own - kPreviewBase;
+    if (value == own_[kCurrentBase + t]) {
+      previewFollowsCurrent_ |= static_cast<std::uint8_t>(1u << t);
+      std::string().swap(own_[own]);
+    } else {
+      previewFollowsCurrent_ &= static_cast<std::uint8_t>(~(1u << t));
+      own_[own] = std::move(value);
+    }
+    return;
+  }
+  if (own >= kCurrentBase) {
+    const int t = own - kCurrentBase;
+    const int preview = kPreviewBase + t;
+    if (previewFollowsCurrent_ & (1u << t)) {
+      // The preview keeps the text it had; it stops following unless the new text is the same.
+      if (value != own_[own]) {
+        own_[preview] = own_[own];
+        previewFollowsCurrent_ &= static_cast<std::uint8_t>(~(1u << t));
+      }
+    } else if (value == own_[preview]) {
+      previewFollowsCurrent_ |= static_cast<std::uint8_t>(1u << t);
+      std::string().swap(own_[preview]);
+    }
+  }
+  own_[own] = std::move(value);
+}
+
+std::size_t TFileEntry::HeapBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& s : own_) bytes += StringHeap(s);
+  if (rare_) {
+    bytes += rare_->capacity() * sizeof(std::pair<ColumnKind, std::string>);
+    for (const auto& [k, v] : *rare_) bytes += StringHeap(v);
+  }
+  return bytes;
+}
+
+}  // namespace stampwright

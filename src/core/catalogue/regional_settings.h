@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+namespace stampwright {
+
+enum class DateOrder { MonthDayYear, DayMonthYear, YearMonthDay };
+
+// Everything that time texts and number texts need from the user's regional settings, as a plain
+// value: tests build it directly, the program reads it once from the locale
+// (platform/locale_settings.h).
+struct RegionalSettings {
+  // Short date: the order of day, month and year, the separator, and whether day and month carry
+  // a leading zero. Years are always written with four digits, so that no date moves by a
+  // century when its text is read back.
+  DateOrder dateOrder = DateOrder::MonthDayYear;
+  std::string dateSeparator = "/";
+  bool dayLeadingZero = false;
+  bool monthLeadingZero = false;
+
+  // Long time: separator, 12- or 24-hour clock, leading zero of the hour, the AM and PM markers
+  // and whether the marker stands before the time (followed by one space) or after it.
+  std::string timeSeparator = ":";
+  bool twelveHourClock = true;
+  bool hourLeadingZero = false;
+  std::string amMarker = "AM";
+  std::string pmMarker = "PM";
+  bool markerBeforeTime = false;
+
+  // Numbers.
+  std::string decimalSeparator = ".";
+  std::string thousandsSeparator = ",";
+
+  friend bool operator==(const RegionalSettings&, const RegionalSettings&) = default;
+
+  // Well-known settings, for tests and as a fallback.
+  static RegionalSettings EnglishUnitedStates();  // 3/7/2024 1:05:09 PM
+  static RegionalSettings EnglishUnitedKingdom();  // 07/03/2024 13:05:09
+  static RegionalSettings German();                // 07.03.2024 13:05:09, decimal comma
+};
+
+}  // namespace stampwright

@@ -1,0 +1,11 @@
+#include <QApplication>
+
+#include "gui/app/main_window.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Stampwright"));
+  stampwright::gui::TFMMain window;
+  window.show();
+  return QApplication::exec();
+}
