@@ -4,26 +4,10 @@
 #include <cstdint>
 
 #include "cli/usage_error.h"
+#include "core/catalogue/calendar.h"
 
 namespace stampwright::cli {
 namespace {
-
-bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int DaysInMonth(int y, int m) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && IsLeapYear(y) ? 29 : kDays[m - 1];
-}
-
-// Days from 1970-01-01 to the given date of the proleptic Gregorian calendar.
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const auto yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
 
 class Reader {
  public:
@@ -75,7 +59,7 @@ std::optional<IsoDateTime> ParseIsoDateTime(std::string_view text) {
   f.month = *month;
   f.day = *day;
   f.hour = f.minute = f.second = 0;
-  if (f.year < 1) throw BadIso(text, "the year must be 1 to 9999");
+  if (f.year < kFirstYear) throw BadIso(text, "the year must be 1 to 9999");
   if (f.month < 1 || f.month > 12) throw BadIso(text, "no such month");
   if (f.day < 1 || f.day > DaysInMonth(f.year, f.month)) throw BadIso(text, "no such day");
 
@@ -118,9 +102,7 @@ std::optional<IsoDateTime> ParseIsoDateTime(std::string_view text) {
 
 FileInstant InstantOf(const LocalDateTime& f, int offsetMinutes) {
   FileInstant instant;
-  instant.seconds =
-      DaysFromCivil(f.year, static_cast<unsigned>(f.month), static_cast<unsigned>(f.day)) * 86400 +
-      f.hour * 3600 + f.minute * 60 + f.second - offsetMinutes * 60;
+  instant.seconds = WallSecondsOf(f) - std::int64_t{offsetMinutes} * 60;
   return instant;
 }
 
