@@ -22,10 +22,15 @@ std::uint64_t NumberOf(const std::string& text) {
   return result.ec == std::errc() ? n : 0;
 }
 
-std::string TimeTextOf(const std::optional<FileInstant>& instant,
-                       const RegionalSettings& settings) {
+std::string TimeTextOf(const std::optional<FileInstant>& instant, const RegionalSettings& settings,
+                       platform::LocalTimeZone& zone) {
   // No birth time on this file system: the text stays empty.
-  return instant ? FileTimeToText(*instant, settings) : std::string();
+  if (!instant) return {};
+  try {
+    return FileTimeToText(*instant, settings, zone);
+  } catch (const TimeRangeError&) {
+    return {};
+  }
 }
 
 void NoteProblem(ReadSummary& summary, std::string_view path, const std::string& reason) {
@@ -50,7 +55,7 @@ class TreeBuilder : public platform::TreeVisitor {
 
   Action OnItem(const platform::DirectoryItem& item, std::string_view path) override {
     CatalogueNode& node = open_.back().node->AddChild(
-        MakeEntry(path, item.name, item.isDirectory, item.size, item.times, settings_));
+        MakeEntry(path, item.name, item.isDirectory, item.size, item.times, settings_, zone_));
     ++summary_.entries;
     if (progress_ && !progress_(summary_.entries)) {
       summary_.cancelled = true;
@@ -87,6 +92,7 @@ class TreeBuilder : public platform::TreeVisitor {
     std::uint64_t total;  // of the files below it so far
   };
   const RegionalSettings& settings_;
+  platform::LocalTimeZone zone_;
   const ProgressCallback& progress_;
   ReadSummary& summary_;
   std::vector<OpenFolder> open_;
@@ -111,16 +117,16 @@ std::string DescribeReadProblems(const ReadSummary& summary) {
 
 TFileEntry MakeEntry(std::string_view path, std::string_view name, bool isDirectory,
                      std::uint64_t size, const platform::ItemTimes& times,
-                     const RegionalSettings& settings) {
+                     const RegionalSettings& settings, platform::LocalTimeZone& zone) {
   TFileEntry e;
   e.SetText(ColumnKind::FullPath, std::string(path));
   e.SetText(ColumnKind::FileName, WithoutTrailingSeparator(name));
   e.SetText(ColumnKind::FileSize, isDirectory ? std::string("0") : NumberText(size));
   if (!isDirectory) e.SetText(ColumnKind::FileExt, FileExtOf(path));
   e.SetText(ColumnKind::FileType, isDirectory ? "folder" : "file");
-  e.SetTimeAndPreview(TimeKind::Create, TimeTextOf(times.birth, settings));
-  e.SetTimeAndPreview(TimeKind::Access, FileTimeToText(times.access, settings));
-  e.SetTimeAndPreview(TimeKind::Write, FileTimeToText(times.write, settings));
+  e.SetTimeAndPreview(TimeKind::Create, TimeTextOf(times.birth, settings, zone));
+  e.SetTimeAndPreview(TimeKind::Access, TimeTextOf(times.access, settings, zone));
+  e.SetTimeAndPreview(TimeKind::Write, TimeTextOf(times.write, settings, zone));
   return e;
 }
 
@@ -133,7 +139,8 @@ std::optional<TFileEntry> ReadFileEntry(const std::string& path, const RegionalS
   const std::string_view name = slash == std::string::npos
                                     ? std::string_view(path)
                                     : std::string_view(path).substr(slash + 1);
-  return MakeEntry(path, name, info->isDirectory, info->size, info->times, settings);
+  platform::LocalTimeZone zone;
+  return MakeEntry(path, name, info->isDirectory, info->size, info->times, settings, zone);
 }
 
 CatalogueNode* AddFileEntry(const std::string& path, Catalogue& list,

@@ -12,6 +12,7 @@
 #include "core/catalogue/progress.h"
 #include "core/catalogue/regional_settings.h"
 #include "core/platform/file_system.h"
+#include "core/platform/time_zone.h"
 
 namespace stampwright {
 
@@ -33,10 +34,12 @@ struct ReadSummary {
 std::string DescribeReadProblems(const ReadSummary& summary);
 
 // The entry for an item reached through path (name is its last part): texts as listed, times as
-// time texts with previews equal to them, FileSize "0" for a folder until its total is known.
+// time texts with previews equal to them, FileSize "0" for a folder until its total is known. A
+// time that no time text can hold (outside years 1 to 9999) gives an empty text, like a missing
+// birth time, so that it is never written back.
 TFileEntry MakeEntry(std::string_view path, std::string_view name, bool isDirectory,
                      std::uint64_t size, const platform::ItemTimes& times,
-                     const RegionalSettings& settings);
+                     const RegionalSettings& settings, platform::LocalTimeZone& zone);
 
 // The entry for the item that path names, or nullopt if there is none. A path that ends in "/"
 // (the root folder "/" among them) names no item.
