@@ -38,6 +38,35 @@ class TFACtrl {
   // ---- Applying (catalogue/apply_changes.cpp) ----
 
   // ---- Change operations (changers/) ----
+  // Each takes one take-part flag per time kind first (Create, Access, Write). When no kind
+  // takes part it does nothing at all, the change flags included. Otherwise it records the flags
+  // (RecordChangeFlags) and changes the checked entries, in walk order, inside one update bracket.
+  // Unchecked entries are never touched; checked entries below unchecked folders are.
+
+  // Fixed times: each checked entry's preview of every kind taking part becomes that kind's text
+  // (made by SimpleChangeRowText, changers/simple_change_row.h), and the entry is marked changed.
+  void SimpleChange(bool takeCreate, bool takeAccess, bool takeWrite, const std::string& createText,
+                    const std::string& accessText, const std::string& writeText);
+
+  // Shifts: each checked entry's preview of every kind taking part becomes its current time of
+  // that kind shifted by the kind's pieces text ("Years,Months,Days,Hours,Minutes,Seconds"),
+  // forward when its plus flag is set, back otherwise (ShiftTimeText, changers/shift_time_text.h).
+  // An entry without a time of a kind (an empty text) keeps its preview of that kind. Every
+  // amount and every result is checked before anything changes: PieceAmountError (a bad amount,
+  // naming the kind and the field), ShiftRangeError (a result outside the years 1 to 9999) and
+  // TimeTextError (a current time that cannot be read) leave entries and flags as they were.
+  void PieceChange(bool takeCreate, bool takeAccess, bool takeWrite, bool createPlus,
+                   bool accessPlus, bool writePlus, const std::string& createPieces,
+                   const std::string& accessPieces, const std::string& writePieces);
+
+  // Copies among an entry's own current times; sources are time-kind numbers (0 Create,
+  // 1 Access, 2 Write): Create from Access when createSource is 1, else from Write; Access from
+  // Create when accessSource is 0, else from Write; Write from Create when writeSource is 0, else
+  // from Access. The texts are copied unchanged and always from the current times, so choosing
+  // Create from Access and Access from Create swaps them. A kind whose source time the entry does
+  // not have (an empty text) keeps its preview.
+  void CopyFromOtherDate(bool takeCreate, bool takeAccess, bool takeWrite, int createSource,
+                         int accessSource, int writeSource);
 
   // ---- Columns, cells and sorting (columns/) ----
 
