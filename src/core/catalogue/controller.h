@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/regional_settings.h"
+#include "core/changers/related_match.h"
 #include "core/platform/file_system.h"
 
 namespace stampwright {
@@ -67,6 +70,24 @@ class TFACtrl {
   // not have (an empty text) keeps its preview.
   void CopyFromOtherDate(bool takeCreate, bool takeAccess, bool takeWrite, int createSource,
                          int accessSource, int writeSource);
+
+  // Copies from same-named items in another folder tree: searches folder and every folder
+  // below it (SearchRelatedFiles) and gives each checked entry that an item matches the times of
+  // its last match, for the kinds taking part, with the found item's name and full path in
+  // CopyFromFileName and CopyFromFullPath, and marks it changed. Entries without a match stay
+  // untouched. A found item without a birth time leaves the Create preview as it is. Throws
+  // std::invalid_argument for an empty folder, before anything changes.
+  void CopyFromRelatedFiles(bool takeCreate, bool takeAccess, bool takeWrite,
+                            const std::string& folder);
+  // The search alone, changing nothing: the folder dir and its subfolders depth first in listing
+  // order, each item matched (FindCheckedEntryByName) before the folder it names is searched;
+  // symbolic links are matched but never followed, folders that cannot be listed are passed
+  // over. Gives one match per matched entry, the last item found for it, in the order the
+  // entries were first matched.
+  std::vector<RelatedMatch> SearchRelatedFiles(const std::string& dir);
+  // The first checked entry in walk order whose file name equals name, both without leading and
+  // trailing spaces and control characters, letter case counting; nullptr when there is none.
+  CatalogueNode* FindCheckedEntryByName(std::string_view name);
 
   // ---- Columns, cells and sorting (columns/) ----
 
