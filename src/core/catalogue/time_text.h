@@ -4,42 +4,49 @@
 #include <string>
 #include <string_view>
 
+#include "core/catalogue/calendar.h"
 #include "core/catalogue/file_instant.h"
 #include "core/catalogue/regional_settings.h"
+#include "core/platform/time_zone.h"
 
 namespace stampwright {
 
 // A text that is not a valid date and time; the message is "'<text>' is not a valid date and time".
+// Dates outside the years 1 to 9999 are not valid either.
 class TimeTextError : public std::runtime_error {
  public:
   explicit TimeTextError(std::string_view text);
 };
 
-// Calendar fields of a local date and time (whole seconds).
-struct LocalDateTime {
-  int year = 1899;
-  int month = 12;
-  int day = 30;
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-  friend bool operator==(const LocalDateTime&, const LocalDateTime&) = default;
+// A file time whose local date lies outside the years 1 to 9999, which no time text can hold.
+class TimeRangeError : public std::range_error {
+ public:
+  explicit TimeRangeError(const FileInstant& instant);
 };
 
 // The time text of a local date and time: the date always, then one space and the time of day
-// unless it is exactly midnight.
+// unless it is exactly midnight. Years have four digits, whatever the settings.
 std::string FormatTimeText(const LocalDateTime& local, const RegionalSettings& settings);
 // The same, always with the time part (midnight written out), as the change dialogs show it.
 std::string FormatDateTimeText(const LocalDateTime& local, const RegionalSettings& settings);
 
 // Reads a time text by the reading rules; one- and two-digit years fall in the 100-year window
-// around currentYear. Throws TimeTextError.
+// from 50 years before currentYear to 49 years after it; a time alone is that time on
+// 30 December 1899. Milliseconds are accepted and dropped. Throws TimeTextError.
 LocalDateTime ParseTimeText(std::string_view text, const RegionalSettings& settings,
                             int currentYear);
 
-// File time (UTC) to time text in the local zone, with the zone's rules at that date.
+// File time (UTC) to time text in the local zone, with the zone's rules at that date; whole
+// seconds (finer parts are dropped, not rounded). Throws TimeRangeError.
+std::string FileTimeToText(FileInstant instant, const RegionalSettings& settings,
+                           platform::LocalTimeZone& zone);
+// Time text to file time (UTC), nanoseconds zero; throws TimeTextError.
+FileInstant TextToFileTime(std::string_view text, const RegionalSettings& settings,
+                           platform::LocalTimeZone& zone);
+
+// The same in the zone in force now; for single conversions. Many conversions in a row are
+// cheaper through one LocalTimeZone.
 std::string FileTimeToText(FileInstant instant, const RegionalSettings& settings);
-// Time text to file time (UTC); throws TimeTextError.
 FileInstant TextToFileTime(std::string_view text, const RegionalSettings& settings);
 
 }  // namespace stampwright

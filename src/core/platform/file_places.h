@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+namespace stampwright::platform {
+
+// The folder that holds the running program's executable (from /proc/self/exe), without a
+// trailing "/". Empty when it cannot be found.
+std::string ExecutableFolder();
+
+// The user's configuration folder: $XDG_CONFIG_HOME when it is an absolute path, otherwise
+// ~/.config (the home folder from $HOME, or the password database). Empty when none is known.
+std::string UserConfigHome();
+
+// Whether something exists at path (a symbolic link counts, dangling or not).
+bool PathExists(const std::string& path);
+
+// Whether the current user may create files in the folder.
+bool FolderWritable(const std::string& folder);
+
+// Creates the folder and every missing folder above it. Throws std::runtime_error with the
+// system's reason.
+void CreateFolders(const std::string& folder);
+
+}  // namespace stampwright::platform

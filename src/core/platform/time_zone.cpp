@@ -1,0 +1,69 @@
+#include "core/platform/time_zone.h"
+
+#include <ctime>
+#include <stdexcept>
+#include <string>
+
+namespace stampwright::platform {
+namespace {
+
+constexpr std::int64_t kSecondsPerDay = 86400;
+
+// The offset the C library gives for one instant. localtime_r does not re-read TZ; the zone's
+// constructor does that once through tzset.
+std::int64_t LibcOffsetAt(std::int64_t utcSeconds) {
+  const std::time_t t = static_cast<std::time_t>(utcSeconds);
+  std::tm fields{};
+  if (localtime_r(&t, &fields) == nullptr)
+    throw std::range_error("time " + std::to_string(utcSeconds) +
+                           " cannot be converted to local time");
+  return fields.tm_gmtoff;
+}
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
+
+}  // namespace
+
+LocalTimeZone::LocalTimeZone() { tzset(); }
+
+std::int64_t LocalTimeZone::OffsetAt(std::int64_t utcSeconds) {
+  const std::int64_t day = FloorDiv(utcSeconds, kSecondsPerDay);
+  DaySlot& slot = days_[static_cast<std::size_t>(day) % kSlots];
+  if (slot.day != day) {
+    const std::int64_t start = day * kSecondsPerDay;
+    slot.offsetAtStart = static_cast<std::int32_t>(LibcOffsetAt(start));
+    slot.uniform = LibcOffsetAt(start + kSecondsPerDay - 1) == slot.offsetAtStart;
+    slot.day = day;
+  }
+  return slot.uniform ? slot.offsetAtStart : LibcOffsetAt(utcSeconds);
+}
+
+std::int64_t LocalTimeZone::ToUtcSeconds(std::int64_t wallSeconds) {
+  // Offsets never reach a day, so the instant lies within a day of the wall-clock count; the
+  // offsets in force a day before and a day after are the candidates.
+  const std::int64_t before = OffsetAt(wallSeconds - kSecondsPerDay);
+  const std::int64_t after = OffsetAt(wallSeconds + kSecondsPerDay);
+  if (before == after && OffsetAt(wallSeconds - before) == before) return wallSeconds - before;
+
+  // An instant t reads as the wall-clock time when the offset in force at t is wall - t.
+  bool found = false;
+  std::int64_t first = 0;
+  for (const std::int64_t offset :
+       {before, after, OffsetAt(wallSeconds - before), OffsetAt(wallSeconds - after)}) {
+    const std::int64_t t = wallSeconds - offset;
+    if (OffsetAt(t) == offset && (!found || t < first)) {
+      first = t;
+      found = true;
+    }
+  }
+  if (found) return first;
+  return wallSeconds - before;  // in the skipped hour
+}
+
+std::int64_t LocalTimeZone::NowWallSeconds() {
+  return ToWallSeconds(static_cast<std::int64_t>(std::time(nullptr)));
+}
+
+}  // namespace stampwright::platform

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+namespace stampwright::platform {
+
+// The local time zone of this process (TZ, else the system's zone), converting between UTC and
+// local wall-clock time with the zone's rules in force at the date converted.
+//
+// Times are counts of seconds since 1970-01-01 00:00:00: UTC seconds for instants, wall-clock
+// seconds for local calendar fields (see WallSecondsOf in catalogue/calendar.h).
+//
+// A zone remembers, per UTC day, the offsets it has looked up, so that converting many times of
+// the same days costs next to nothing. It assumes that a zone changes its offset at most once
+// within one UTC day, which holds for every zone in use. One object per thread: it is not safe to
+// share one between threads.
+class LocalTimeZone {
+ public:
+  // Takes up the zone in force now (reads TZ again, as tzset does).
+  LocalTimeZone();
+
+  // Offset from UTC, in seconds, in force at the instant.
+  std::int64_t OffsetAt(std::int64_t utcSeconds);
+
+  std::int64_t ToWallSeconds(std::int64_t utcSeconds) { return utcSeconds + OffsetAt(utcSeconds); }
+
+  // The instant of a local wall-clock time.
+  // - A time that occurs twice (the hour that repeats when clocks go back) gives its first
+  //   occurrence.
+  // - A time that never occurs (the hour skipped when clocks go forward) is read with the offset
+  //   in force before the change, so it lands as far past the change as it lies past the start
+  //   of the gap: 02:30 on a night whose clocks go from 02:00 to 03:00 gives 03:30 summer time.
+  std::int64_t ToUtcSeconds(std::int64_t wallSeconds);
+
+  // The local wall-clock seconds of the present moment.
+  std::int64_t NowWallSeconds();
+
+ private:
+  struct DaySlot {
+    std::int64_t day = std::numeric_limits<std::int64_t>::min();  // UTC day held; min when empty
+    std::int32_t offsetAtStart = 0;
+    bool uniform = false;  // the offset stays offsetAtStart for the whole day
+  };
+  static constexpr std::size_t kSlots = 64;
+
+  std::array<DaySlot, kSlots> days_{};
+};
+
+}  // namespace stampwright::platform

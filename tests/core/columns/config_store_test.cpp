@@ -1,0 +1,212 @@
+#include "core/columns/config_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/columns/default_config_document.h"
+#include "core/platform/file_places.h"
+#include "temp_folder.h"
+
+namespace stampwright {
+namespace {
+
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WriteFile;
+
+std::vector<std::string> FolderListing(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    names.push_back(e.path().filename().string());
+  }
+  return names;
+}
+
+TEST(ConfigStore, FirstStartWritesTheDefaultAndASaveWritesTheDocumentWithoutDeclaration) {
+  TempFolder dir;
+  const std::string file = dir.File("StampwrightConfig.xml");
+  {
+    TConfig config(file);
+    EXPECT_FALSE(config.Problem().has_value());
+    EXPECT_EQ(config.ConfigFileName(), file);
+    EXPECT_EQ(ReadFile(file), kDefaultConfigDocument);
+    EXPECT_EQ(config.Root().nodes().Count(), 11u);
+
+    config.Root().nodes().Node(2).SetWidth(95);
+    config.Save();
+  }
+  // The default without its declaration, with the one width changed.
+  std::string expected(kDefaultConfigDocument.substr(kDefaultConfigDocument.find("<config")));
+  expected.replace(expected.find("Width=\"84\""), 10, "Width=\"95\"");
+  const std::string saved = ReadFile(file);
+  EXPECT_EQ(saved, expected);
+  // Only the file itself: the temporary file of the save is gone.
+  EXPECT_EQ(FolderListing(dir.Path()), std::vector<std::string>{"StampwrightConfig.xml"});
+
+  // A second run loads the saved file as it is and does not rewrite it.
+  TConfig again(file);
+  EXPECT_FALSE(again.Problem().has_value());
+  EXPECT_EQ(again.Root().nodes().Node(2).Width(), 95);
+  EXPECT_EQ(ReadFile(file), saved);
+}
+
+TEST(ConfigStore, AnUnusableFileIsReportedDefaultedAndLeftUntouchedAlsoBySave) {
+  struct Case {
+    const char* what;
+    std::string content;
+    int line;  // expected place of the fault, 0 for none
+  };
+  const std::vector<Case> cases = {
+      {"malformed", "<config versionNo=\"2\">\n\t<nodes>\n\t\t<node Name=\"x\">\n</config>", 4},
+      {"other root", "<settings><nodes/></settings>", 0},
+      {"empty", "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir;
+    const std::string file = dir.File("StampwrightConfig.xml");
+    WriteFile(file, c.content);
+
+    TConfig config(file);
+    ASSERT_TRUE(config.Problem().has_value());
+    EXPECT_TRUE(config.FileProtected());
+    const ConfigProblem& p = *config.Problem();
+    EXPECT_EQ(p.fileName, file);
+    EXPECT_FALSE(p.reason.empty());
+    EXPECT_EQ(p.line, c.line);
+    EXPECT_NE(p.Message().find(file), std::string::npos) << p.Message();
+    if (c.line > 0) {
+      EXPECT_GT(p.column, 0);
+      EXPECT_NE(p.Message().find("line " + std::to_string(c.line)), std::string::npos)
+          << p.Message();
+    }
+
+    // The built-in columns serve for this run...
+    ASSERT_EQ(config.Root().nodes().Count(), 11u);
+    EXPECT_EQ(config.Root().nodes().Node(0).Name(), "File Name");
+    // ...and closing does not write over the user's file.
+    config.Root().nodes().Node(0).SetWidth(10);
+    config.Save();
+    EXPECT_EQ(ReadFile(file), c.content);
+    EXPECT_EQ(FolderListing(dir.Path()), std::vector<std::string>{"StampwrightConfig.xml"});
+  }
+}
+
+TEST(ConfigStore, AFileThatCannotBeReadIsReportedAndLeftInPlace) {
+  TempFolder dir;
+  const std::string file = dir.File("StampwrightConfig.xml");
+  std::filesystem::create_directory(file);  // something is there, but it is no file
+
+  TConfig config(file);
+  ASSERT_TRUE(config.Problem().has_value());
+  EXPECT_TRUE(config.FileProtected());
+  EXPECT_EQ(config.Root().nodes().Count(), 11u);
+  config.Save();
+  EXPECT_TRUE(std::filesystem::is_directory(file));
+}
+
+TEST(ConfigStore, WhenTheDefaultCannotBeWrittenItServesFromMemoryAndSaveRaises) {
+  TempFolder dir;
+  WriteFile(dir.File("plain-file"), "x");
+  const std::string file = dir.File("plain-file/stampwright/StampwrightConfig.xml");
+
+  TConfig config(file);
+  ASSERT_TRUE(config.Problem().has_value());
+  EXPECT_FALSE(config.FileProtected());
+  EXPECT_EQ(config.Root().nodes().Count(), 11u);
+  try {
+    config.Save();
+    FAIL() << "Save reported success";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+  }
+}
+
+TEST(ConfigStore, TheFallbackPlaceIsCreatedWithItsFolders) {
+  TempFolder dir;
+  const std::string file = dir.File("config-home/stampwright/StampwrightConfig.xml");
+  TConfig config(file);
+  EXPECT_FALSE(config.Problem().has_value());
+  EXPECT_EQ(ReadFile(file), kDefaultConfigDocument);
+}
+
+TEST(ConfigStore, SaveKeepsThePermissionsOfTheFileItReplaces) {
+  TempFolder dir;
+  const std::string file = dir.File("StampwrightConfig.xml");
+  WriteFile(file, std::string(kDefaultConfigDocument));
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  TConfig config(file);
+  config.Save();
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(ConfigPlace, BesideTheExecutableWhenTheFileIsThereOrTheFolderIsWritable) {
+  struct Case {
+    bool fileThere;
+    bool writable;
+    std::string home;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {true, true, "/home/u/.config", "/opt/sw/StampwrightConfig.xml"},
+      {true, false, "/home/u/.config", "/opt/sw/StampwrightConfig.xml"},
+      {false, true, "/home/u/.config", "/opt/sw/StampwrightConfig.xml"},
+      {false, false, "/home/u/.config", "/home/u/.config/stampwright/StampwrightConfig.xml"},
+      {false, false, "/cfg/", "/cfg/stampwright/StampwrightConfig.xml"},
+      {false, false, "", "/opt/sw/StampwrightConfig.xml"},  // nowhere else to go
+  };
+  for (const Case& c : cases) {
+    ConfigPlaceFacts facts{"/opt/sw", c.fileThere, c.writable, c.home};
+    EXPECT_EQ(ChooseConfigFileName(facts), c.expected)
+        << c.fileThere << c.writable << " " << c.home;
+  }
+}
+
+TEST(ConfigPlace, TheCurrentFolderChangesNothing) {
+  const std::string before = ProgramConfigFileName();
+  const std::string exeFolder = platform::ExecutableFolder();
+  ASSERT_FALSE(exeFolder.empty());
+  EXPECT_EQ(exeFolder.front(), '/');
+
+  TempFolder elsewhere;
+  const auto old = std::filesystem::current_path();
+  std::filesystem::current_path(elsewhere.Path());
+  const std::string after = ProgramConfigFileName();
+  std::filesystem::current_path(old);
+
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(after.rfind(elsewhere.Path(), 0), std::string::npos);
+  EXPECT_FALSE(platform::PathExists(elsewhere.File("StampwrightConfig.xml")));
+}
+
+TEST(ConfigPlace, TheUserConfigFolderComesFromTheEnvironment) {
+  const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+  const std::string savedXdg = oldXdg ? oldXdg : "";
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+
+  setenv("XDG_CONFIG_HOME", "/xdg/conf", 1);
+  EXPECT_EQ(platform::UserConfigHome(), "/xdg/conf");
+  setenv("XDG_CONFIG_HOME", "relative/conf", 1);  // not absolute: ignored
+  setenv("HOME", "/home/someone", 1);
+  EXPECT_EQ(platform::UserConfigHome(), "/home/someone/.config");
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(platform::UserConfigHome(), "/home/someone/.config");
+
+  if (oldXdg) setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
+  if (oldHome) {
+    setenv("HOME", savedHome.c_str(), 1);
+  } else {
+    unsetenv("HOME");
+  }
+}
+
+}  // namespace
+}  // namespace stampwright
