@@ -7,7 +7,8 @@
 
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/regional_settings.h"
-#include "core/changers/related_match.h"
+#include "core/changers/related_files.h"
+#include "core/columns/config_document.h"
 #include "core/platform/file_system.h"
 
 namespace stampwright {
@@ -75,19 +76,23 @@ class TFACtrl {
   // below it (SearchRelatedFiles) and gives each checked entry that an item matches the times of
   // its last match, for the kinds taking part, with the found item's name and full path in
   // CopyFromFileName and CopyFromFullPath, and marks it changed. Entries without a match stay
-  // untouched. A found item without a birth time leaves the Create preview as it is. Throws
-  // std::invalid_argument for an empty folder, before anything changes.
-  void CopyFromRelatedFiles(bool takeCreate, bool takeAccess, bool takeWrite,
-                            const std::string& folder);
-  // The search alone, changing nothing: the folder dir and its subfolders depth first in listing
-  // order, each item matched (FindCheckedEntryByName) before the folder it names is searched;
-  // symbolic links are matched but never followed, folders that cannot be listed are passed
-  // over. Gives one match per matched entry, the last item found for it, in the order the
-  // entries were first matched.
+  // untouched. A found item without a birth time leaves the Create preview as it is.
+  // Then the column descriptions at positions 9 and 10 (the copy-from columns of the default
+  // configuration) are set visible, also when nothing matched, and the result tells how every
+  // list column is now to be shown (ApplyColumnVisibility). A configuration with fewer than
+  // eleven descriptions, or a Visible that cannot be read, does not undo the copy: the result
+  // names the problem instead. Throws std::invalid_argument for an empty folder and
+  // TimeRangeError for a found time no time text can hold, both before anything changes.
+  RelatedFilesResult CopyFromRelatedFiles(bool takeCreate, bool takeAccess, bool takeWrite,
+                                          const std::string& folder,
+                                          const TXMLNodesType& descriptions);
   std::vector<RelatedMatch> SearchRelatedFiles(const std::string& dir);
   // The first checked entry in walk order whose file name equals name, both without leading and
   // trailing spaces and control characters, letter case counting; nullptr when there is none.
   CatalogueNode* FindCheckedEntryByName(std::string_view name);
+  // Whether each list column is shown, by position: the Visible of every column description in
+  // order. Throws ConfigValueError for a Visible that cannot be read.
+  std::vector<bool> ApplyColumnVisibility(const TXMLNodesType& descriptions);
 
   // ---- Columns, cells and sorting (columns/) ----
 

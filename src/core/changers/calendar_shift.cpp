@@ -5,9 +5,9 @@
 namespace stampwright {
 namespace {
 
-// Days since 1970-01-01 of a date of the proleptic Gregorian calendar, and back (any year that
-// fits; the arithmetic below keeps far away from overflow by checking its operands).
-std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
+// Days since 1970-01-01 of a date of the proleptic Gregorian calendar, and back, for years far
+// beyond what a time text holds: a shift may pass through them before it is refused.
+std::int64_t WideDaysFromCivil(std::int64_t y, int m, int d) {
   y -= m <= 2;
   const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
   const std::int64_t yoe = y - era * 400;
@@ -22,7 +22,7 @@ struct CivilDate {
   int day;
 };
 
-CivilDate CivilFromDays(std::int64_t z) {
+CivilDate WideCivilFromDays(std::int64_t z) {
   z += 719468;
   const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
   const std::int64_t doe = z - era * 146097;
@@ -34,11 +34,11 @@ CivilDate CivilFromDays(std::int64_t z) {
   return {yoe + era * 400 + (m <= 2), m, d};
 }
 
-bool IsLeapYear(std::int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool WideIsLeapYear(std::int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
-int DaysInMonth(std::int64_t y, int m) {
+int WideDaysInMonth(std::int64_t y, int m) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && IsLeapYear(y) ? 29 : kDays[m - 1];
+  return m == 2 && WideIsLeapYear(y) ? 29 : kDays[m - 1];
 }
 
 // Far outside the years 1 to 9999 in any unit; an amount beyond it can only give a result out of
@@ -64,7 +64,7 @@ void AddSeconds(Moment& m, std::int64_t seconds) {
 
 // Moves the date by whole months; a day the target month lacks becomes its last day.
 void AddMonths(Moment& m, std::int64_t months) {
-  const CivilDate c = CivilFromDays(m.days);
+  const CivilDate c = WideCivilFromDays(m.days);
   const std::int64_t index = c.year * 12 + (c.month - 1) + months;
   std::int64_t year = index / 12;
   std::int64_t month0 = index % 12;
@@ -73,8 +73,8 @@ void AddMonths(Moment& m, std::int64_t months) {
     --year;
   }
   const int month = static_cast<int>(month0) + 1;
-  const int day = c.day <= DaysInMonth(year, month) ? c.day : DaysInMonth(year, month);
-  m.days = DaysFromCivil(year, month, day);
+  const int day = c.day <= WideDaysInMonth(year, month) ? c.day : WideDaysInMonth(year, month);
+  m.days = WideDaysFromCivil(year, month, day);
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ std::optional<LocalDateTime> ShiftDateTime(const LocalDateTime& base, const Shif
   for (const std::int64_t n : a.n)
     if (n > kHopeless || n < -kHopeless) return std::nullopt;
 
-  Moment m{DaysFromCivil(base.year, base.month, base.day),
+  Moment m{WideDaysFromCivil(base.year, base.month, base.day),
            std::int64_t{base.hour} * 3600 + base.minute * 60 + base.second};
   AddSeconds(m, a[Piece::Seconds]);
   AddSeconds(m, a[Piece::Minutes] * 60);
@@ -94,7 +94,7 @@ std::optional<LocalDateTime> ShiftDateTime(const LocalDateTime& base, const Shif
   AddMonths(m, a[Piece::Months]);
   AddMonths(m, a[Piece::Years] * 12);
 
-  const CivilDate c = CivilFromDays(m.days);
+  const CivilDate c = WideCivilFromDays(m.days);
   if (c.year < 1 || c.year > 9999) return std::nullopt;
   LocalDateTime out;
   out.year = static_cast<int>(c.year);

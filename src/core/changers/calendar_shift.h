@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/catalogue/time_text.h"
+#include "core/catalogue/calendar.h"
 #include "core/changers/shift_amounts.h"
 
 namespace stampwright {

@@ -1,6 +1,6 @@
 #include "core/changers/checked_name_index.h"
 
-#include "core/changers/related_match.h"
+#include "core/changers/related_files.h"
 
 namespace stampwright {
 

@@ -7,6 +7,7 @@
 #include "core/catalogue/time_text.h"
 #include "core/changers/checked_name_index.h"
 #include "core/platform/directory_reader.h"
+#include "core/platform/time_zone.h"
 
 namespace stampwright {
 namespace {
@@ -37,6 +38,20 @@ class RelatedFilesVisitor : public platform::TreeVisitor {
   std::vector<RelatedMatch> matches_;
 };
 
+// Makes the two copy-from column descriptions visible and gives every column's visibility.
+std::vector<bool> ShowCopyFromColumns(TFACtrl& ctrl, const TXMLNodesType& descriptions) {
+  constexpr std::size_t kFirst = 9, kSecond = 10;
+  if (descriptions.Count() <= kSecond) {
+    throw ConfigValueError("the column configuration holds " +
+                           std::to_string(descriptions.Count()) +
+                           " column descriptions, so the copy-from columns (positions 9 and 10) "
+                           "cannot be shown");
+  }
+  descriptions.Node(kFirst).SetVisible(true);
+  descriptions.Node(kSecond).SetVisible(true);
+  return ctrl.ApplyColumnVisibility(descriptions);
+}
+
 }  // namespace
 
 CatalogueNode* TFACtrl::FindCheckedEntryByName(std::string_view name) {
@@ -55,9 +70,10 @@ std::vector<RelatedMatch> TFACtrl::SearchRelatedFiles(const std::string& dir) {
   return visitor.Take();
 }
 
-void TFACtrl::CopyFromRelatedFiles(bool takeCreate, bool takeAccess, bool takeWrite,
-                                   const std::string& folder) {
-  if (!takeCreate && !takeAccess && !takeWrite) return;
+RelatedFilesResult TFACtrl::CopyFromRelatedFiles(bool takeCreate, bool takeAccess, bool takeWrite,
+                                                 const std::string& folder,
+                                                 const TXMLNodesType& descriptions) {
+  if (!takeCreate && !takeAccess && !takeWrite) return {};
   // An empty folder would otherwise become the root folder and search the whole system.
   if (folder.empty()) throw std::invalid_argument("no folder was chosen to search");
   const std::string dir = folder.back() == '/' ? folder : folder + "/";
@@ -67,12 +83,13 @@ void TFACtrl::CopyFromRelatedFiles(bool takeCreate, bool takeAccess, bool takeWr
   const std::array<bool, 3> take = {takeCreate, takeAccess, takeWrite};
   std::vector<RelatedMatch> matches = SearchRelatedFiles(dir);
   std::vector<std::array<std::string, 3>> texts(matches.size());
+  platform::LocalTimeZone zone;
   for (std::size_t i = 0; i < matches.size(); ++i) {
     const platform::ItemTimes& t = matches[i].times;
     // An item without a birth time (the file system keeps none) gives no Create text.
-    if (take[0] && t.birth) texts[i][0] = FileTimeToText(*t.birth, Settings());
-    if (take[1]) texts[i][1] = FileTimeToText(t.access, Settings());
-    if (take[2]) texts[i][2] = FileTimeToText(t.write, Settings());
+    if (take[0] && t.birth) texts[i][0] = FileTimeToText(*t.birth, Settings(), zone);
+    if (take[1]) texts[i][1] = FileTimeToText(t.access, Settings(), zone);
+    if (take[2]) texts[i][2] = FileTimeToText(t.write, Settings(), zone);
   }
 
   RecordChangeFlags(takeCreate, takeAccess, takeWrite);
@@ -88,6 +105,15 @@ void TFACtrl::CopyFromRelatedFiles(bool takeCreate, bool takeAccess, bool takeWr
     e.Changed = 1;
   }
   Tree().MarkDataChanged();
+
+  RelatedFilesResult result;
+  result.matched = matches.size();
+  try {
+    result.columnShown = ShowCopyFromColumns(*this, descriptions);
+  } catch (const ConfigValueError& e) {
+    result.columnProblem = e.what();
+  }
+  return result;
 }
 
 }  // namespace stampwright

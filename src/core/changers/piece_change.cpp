@@ -2,9 +2,10 @@
 #include <optional>
 #include <vector>
 
+#include "core/catalogue/calendar.h"
 #include "core/catalogue/controller.h"
-#include "core/changers/current_year.h"
 #include "core/changers/shift_time_text.h"
+#include "core/platform/time_zone.h"
 
 namespace stampwright {
 namespace {
@@ -40,7 +41,8 @@ void TFACtrl::PieceChange(bool takeCreate, bool takeAccess, bool takeWrite, bool
   }
 
   // Then every result: a shift out of the calendar changes nothing either.
-  const int currentYear = CurrentYear();
+  platform::LocalTimeZone zone;
+  const int currentYear = LocalDateTimeOf(zone.NowWallSeconds()).year;
   std::vector<ShiftedEntry> shifted;
   Tree().WalkChecked([&](CatalogueNode& node) {
     ShiftedEntry& s = shifted.emplace_back(ShiftedEntry{&node, {}});

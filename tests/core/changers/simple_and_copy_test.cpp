@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "changer_fixture.h"
+#include "core/changers/simple_change_row.h"
 
 namespace stampwright::testing {
 namespace {
@@ -58,6 +59,33 @@ TEST(SimpleChange, SetsThePreviewsOfTheKindsTakingPartOnEveryCheckedEntry) {
         "c.txt 1 [12/31/2023 11:59:59 PM|3/1/2024|7/7/2007]", "e.txt 1 [|3/1/2024|5/6/2025]"},
        {false, true, false}},
   });
+}
+
+TEST(SimpleChangeRowText, TakesTheDateAndTheTimeOfDayFromTheirPickersAndWritesMidnightOut) {
+  struct Case {
+    LocalDateTime date;  // its time of day plays no part
+    LocalDateTime time;  // its date plays no part
+    RegionalSettings settings;
+    const char* expected;
+  };
+  const LocalDateTime march7{2024, 3, 7, 13, 14, 15};
+  const Case cases[] = {
+      {march7,
+       {1899, 12, 30, 0, 0, 0},
+       RegionalSettings::EnglishUnitedStates(),
+       "3/7/2024 12:00:00 AM"},
+      {march7, {2001, 1, 1, 0, 0, 0}, RegionalSettings::German(), "07.03.2024 00:00:00"},
+      {march7,
+       {1899, 12, 30, 23, 59, 59},
+       RegionalSettings::EnglishUnitedKingdom(),
+       "07/03/2024 23:59:59"},
+      {{1, 1, 1, 0, 0, 0},
+       {1899, 12, 30, 12, 0, 5},
+       RegionalSettings::EnglishUnitedStates(),
+       "1/1/0001 12:00:05 PM"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SimpleChangeRowText(c.date, c.time, c.settings), c.expected);
 }
 
 TEST(CopyFromOtherDate, CopiesCurrentTimesUnchangedSoSwapsWork) {

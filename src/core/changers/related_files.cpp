@@ -1,4 +1,4 @@
-#include "core/changers/related_match.h"
+#include "core/changers/related_files.h"
 
 namespace stampwright {
 namespace {

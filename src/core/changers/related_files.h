@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/catalogue/catalogue.h"
 #include "core/platform/file_system.h"
@@ -15,6 +17,16 @@ struct RelatedMatch {
   std::string name;      // the found item's name, as listed
   std::string fullPath;  // the searched folder's path, then the item's path below it
   platform::ItemTimes times;
+};
+
+// What CopyFromRelatedFiles did.
+struct RelatedFilesResult {
+  std::size_t matched = 0;  // checked entries that got the times of a same-named item
+  // Whether each list column is shown, by position, as the column descriptions now say (the two
+  // copy-from columns made visible); the window shows and hides its columns so. Empty when the
+  // visibility could not be worked out: then columnProblem says why.
+  std::vector<bool> columnShown;
+  std::string columnProblem;
 };
 
 // A name with leading and trailing spaces and control characters removed, as names are compared
