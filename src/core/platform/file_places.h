@@ -12,6 +12,10 @@ std::string ExecutableFolder();
 // ~/.config (the home folder from $HOME, or the password database). Empty when none is known.
 std::string UserConfigHome();
 
+// The user's folder for state kept between runs: $XDG_STATE_HOME when it is an absolute path,
+// otherwise ~/.local/state. Empty when no home folder is known.
+std::string UserStateHome();
+
 // Whether something exists at path (a symbolic link counts, dangling or not).
 bool PathExists(const std::string& path);
 

@@ -1,0 +1,388 @@
+#include "cli/command_line.h"
+
+#include "cli/usage_error.h"
+
+namespace stampwright::cli {
+namespace {
+
+constexpr std::array<std::string_view, 3> kKindOptions = {"create", "access", "write"};
+
+constexpr std::string_view kOverview = R"(Usage: stampwright-cli COMMAND [OPTION]... ARGUMENT...
+
+Reads and changes the creation, last-access and last-write times of files and
+folder trees. A folder is read with everything below it, a file on its own.
+
+Commands:
+  list PATH...
+      print the current times
+  set [--create T] [--access T] [--write T] PATH...
+      give the times fixed values
+  shift [--create D] [--access D] [--write D] PATH...
+      move the times forward or back
+  copy-other [--create-from K] [--access-from K] [--write-from K] PATH...
+      copy another time of the same file or folder
+  copy-related --from DIR [--create] [--access] [--write] PATH...
+      copy the times of the same-named files and folders found below DIR
+  undo JOURNAL
+      write back the times that an apply recorded before it changed them
+
+The change commands only print what they would do unless --apply is given.
+Run 'stampwright-cli COMMAND --help' for the options of a command.
+
+Exit status: 0 when every entry was written (in a dry run: every new time could
+be worked out), 1 when some entry failed, 2 for a command line that cannot run.
+)";
+
+constexpr std::string_view kChangeOptions =
+    R"(  --apply          write the new times; without it nothing is written
+  --journal FILE   with --apply: record the times being replaced in FILE, for
+                   undo; by default a new file in $XDG_STATE_HOME/stampwright/
+                   (~/.local/state/stampwright/), whose path is printed
+  --format FORMAT  output of the dry run: text (default), tsv or json
+  -h, --help       print this help
+)";
+
+constexpr std::string_view kFormatNote = R"(
+Output: text lines its columns up; tsv writes a backslash, tab, newline or
+carriage return inside a field as \\, \t, \n, \r; json is an array of objects
+in which every byte of a path that is not valid UTF-8 is written as \udcXX
+(XX its value, Python's "surrogateescape"). An empty time (a creation time
+the file system does not keep) is null in json.
+)";
+
+std::string ListUsage() {
+  return std::string(R"(Usage: stampwright-cli list [--format FORMAT] PATH...
+
+Prints the creation, last-access and last-write times of every file and
+folder, as the window shows them, followed by the path.
+
+  --format FORMAT  text (default), tsv or json
+  -h, --help       print this help
+)") + std::string(kFormatNote);
+}
+
+std::string SetUsage() {
+  return std::string(
+             R"(Usage: stampwright-cli set [--create T] [--access T] [--write T] [OPTION]... PATH...
+
+Gives every file and folder the same times. Prints, for every entry, the
+current and the new times of the kinds given, then the path; with --apply it
+writes them and prints the report of the apply.
+
+  --create T, --access T, --write T
+                   the new creation, last-access or last-write time; at least
+                   one is needed. T is a date and time as the window shows them
+                   in your locale, or ISO 8601: 2024-02-29 13:05:00 or
+                   2024-02-29T13:05:00 (a trailing Z or +01:00 names the zone;
+                   otherwise it is local time)
+)") + std::string(kChangeOptions) +
+         R"(
+Linux has no way to set a creation time: an entry whose creation time would
+change fails and is left as it was.
+)" + std::string(kFormatNote);
+}
+
+std::string ShiftUsage() {
+  return std::string(
+             R"(Usage: stampwright-cli shift [--create D] [--access D] [--write D] [OPTION]... PATH...
+
+Moves each entry's own times forward or back. Prints, for every entry, the
+current and the new times of the kinds given, then the path; with --apply it
+writes them and prints the report of the apply.
+
+  --create D, --access D, --write D
+                   the shift of the creation, last-access or last-write time; at
+                   least one is needed. D is a sign and amounts with units, each
+                   unit at most once: +1y2mo3d, -90min, +1h30m15s. Units: y
+                   years, mo months, d days, h hours, m or min minutes, s seconds.
+                   Seconds, minutes, hours and days are exact durations; months
+                   and years keep the day of the month, or take the month's last
+                   day where it has no such day.
+)") + std::string(kChangeOptions) +
+         std::string(kFormatNote);
+}
+
+std::string CopyOtherUsage() {
+  return std::string(
+             R"(Usage: stampwright-cli copy-other [--create-from K] [--access-from K] [--write-from K] [OPTION]... PATH...
+
+Sets a time of each entry to another of its own current times. Prints, for
+every entry, the current and the new times of the kinds given, then the path;
+with --apply it writes them and prints the report of the apply.
+
+  --create-from K, --access-from K, --write-from K
+                   copy the creation, last-access or last-write time from K, one
+                   of create, access or write (not the kind itself); at least
+                   one is needed. Every copy reads the current times, so
+                   --create-from access --access-from create swaps the two.
+)") + std::string(kChangeOptions) +
+         std::string(kFormatNote);
+}
+
+std::string CopyRelatedUsage() {
+  return std::string(
+             R"(Usage: stampwright-cli copy-related --from DIR [--create] [--access] [--write] [OPTION]... PATH...
+
+Gives each entry the times of the file or folder with the same name found in
+DIR or below it (the last one found wins; names match exactly). Entries
+without a match keep their times. Prints, for every entry, the current and the
+new times of the kinds copied, the path and where the times come from; with
+--apply it writes them and prints the report of the apply.
+
+  --from DIR       the folder tree to search
+  --create, --access, --write
+                   the times to copy; all three when none is given
+)") + std::string(kChangeOptions) +
+         std::string(kFormatNote);
+}
+
+std::string UndoUsage() {
+  return R"(Usage: stampwright-cli undo JOURNAL
+
+Writes back the last-access and last-write times, to the nanosecond, that an
+apply recorded in JOURNAL before it changed anything, and prints the report
+like an apply. The journal stays where it is. A creation time cannot be set on
+Linux; an entry whose creation time is no longer the recorded one (the file was
+replaced) fails and is left as it is.
+
+  -h, --help       print this help
+)";
+}
+
+UsageError Usage(Subcommand s, const std::string& message) {
+  return UsageError(std::string(SubcommandName(s)) + ": " + message);
+}
+
+std::optional<TimeKind> TimeKindNamed(std::string_view name) {
+  for (std::size_t k = 0; k < kKindOptions.size(); ++k)
+    if (kKindOptions[k] == name) return static_cast<TimeKind>(k);
+  return std::nullopt;
+}
+
+// Reads the options and operands of one subcommand.
+class SubcommandReader {
+ public:
+  SubcommandReader(Subcommand s, const std::vector<std::string_view>& args, std::size_t from)
+      : s_(s), args_(args), pos_(from) {}
+
+  CommandLine Read() {
+    CommandLine cl;
+    cl.subcommand = s_;
+    bool optionsEnded = false;
+    bool formatGiven = false;
+    while (pos_ < args_.size()) {
+      const std::string_view arg = args_[pos_++];
+      if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
+        cl.operands.emplace_back(arg);
+        continue;
+      }
+      if (arg == "--") {
+        optionsEnded = true;
+        continue;
+      }
+      std::string_view name = arg;
+      std::optional<std::string_view> inlineValue;
+      if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+        name = arg.substr(0, eq);
+        inlineValue = arg.substr(eq + 1);
+      }
+      auto value = [&]() -> std::string_view {
+        if (inlineValue) return *inlineValue;
+        if (pos_ == args_.size()) throw Usage(s_, "option " + std::string(name) + " needs a value");
+        return args_[pos_++];
+      };
+      auto noValue = [&]() {
+        if (inlineValue) throw Usage(s_, "option " + std::string(name) + " takes no value");
+      };
+
+      if (name == "-h" || name == "--help") {
+        noValue();
+        cl.help = true;
+        continue;
+      }
+      if (IsChange() && name == "--apply") {
+        noValue();
+        cl.apply = true;
+        continue;
+      }
+      if (IsChange() && name == "--journal") {
+        cl.journal = std::string(value());
+        if (cl.journal->empty()) throw Usage(s_, "--journal needs a file name");
+        continue;
+      }
+      if (s_ != Subcommand::Undo && name == "--format") {
+        const std::string_view f = value();
+        const auto format = OutputFormatNamed(f);
+        if (!format)
+          throw Usage(s_, "unknown format '" + std::string(f) + "' (use text, tsv or json)");
+        cl.format = *format;
+        formatGiven = true;
+        continue;
+      }
+      if (s_ == Subcommand::CopyRelated && name == "--from") {
+        cl.fromFolder = std::string(value());
+        if (cl.fromFolder.empty()) throw Usage(s_, "--from needs a folder");
+        continue;
+      }
+      if (ReadKindOption(cl, name, value, noValue)) continue;
+      throw Usage(s_, "unknown option '" + std::string(arg) + "'");
+    }
+    if (cl.help) return cl;
+    Check(cl, formatGiven);
+    return cl;
+  }
+
+ private:
+  bool IsChange() const { return s_ != Subcommand::List && s_ != Subcommand::Undo; }
+
+  template <typename ValueFn, typename NoValueFn>
+  bool ReadKindOption(CommandLine& cl, std::string_view name, ValueFn& value, NoValueFn& noValue) {
+    for (std::size_t k = 0; k < kKindOptions.size(); ++k) {
+      const std::string kindOption = "--" + std::string(kKindOptions[k]);
+      switch (s_) {
+        case Subcommand::Set:
+          if (name != kindOption) break;
+          cl.setTimes[k] = std::string(value());
+          return true;
+        case Subcommand::Shift:
+          if (name != kindOption) break;
+          cl.shifts[k] = ParseShift(value());
+          return true;
+        case Subcommand::CopyRelated:
+          if (name != kindOption) break;
+          noValue();
+          cl.copyKinds[k] = true;
+          return true;
+        case Subcommand::CopyOther: {
+          if (name != kindOption + "-from") break;
+          const std::string_view v = value();
+          const auto source = TimeKindNamed(v);
+          if (!source)
+            throw Usage(s_, std::string(name) + " takes create, access or write, not '" +
+                                std::string(v) + "'");
+          if (static_cast<std::size_t>(*source) == k)
+            throw Usage(s_, std::string(name) + " cannot copy a time onto itself");
+          cl.copySources[k] = source;
+          return true;
+        }
+        case Subcommand::List:
+        case Subcommand::Undo:
+          break;
+      }
+    }
+    return false;
+  }
+
+  void Check(CommandLine& cl, bool formatGiven) const {
+    if (s_ == Subcommand::Undo) {
+      if (cl.operands.size() != 1) throw Usage(s_, "give exactly one journal file");
+      return;
+    }
+    if (cl.operands.empty()) throw Usage(s_, "no PATH given");
+    if (cl.journal && !cl.apply) throw Usage(s_, "--journal is only used with --apply");
+    if (formatGiven && cl.apply)
+      throw Usage(s_, "--format is for the dry run; --apply prints the report");
+    const auto none = [](const auto& values) {
+      for (const auto& v : values)
+        if (v) return false;
+      return true;
+    };
+    switch (s_) {
+      case Subcommand::Set:
+        if (none(cl.setTimes)) throw Usage(s_, "give at least one of --create, --access, --write");
+        break;
+      case Subcommand::Shift:
+        if (none(cl.shifts)) throw Usage(s_, "give at least one of --create, --access, --write");
+        break;
+      case Subcommand::CopyOther:
+        if (none(cl.copySources))
+          throw Usage(s_, "give at least one of --create-from, --access-from, --write-from");
+        break;
+      case Subcommand::CopyRelated:
+        if (cl.fromFolder.empty()) throw Usage(s_, "--from DIR is needed");
+        if (none(cl.copyKinds)) cl.copyKinds = {true, true, true};
+        break;
+      case Subcommand::List:
+      case Subcommand::Undo:
+        break;
+    }
+  }
+
+  Subcommand s_;
+  const std::vector<std::string_view>& args_;
+  std::size_t pos_;
+};
+
+}  // namespace
+
+std::string_view SubcommandName(Subcommand s) {
+  switch (s) {
+    case Subcommand::List:
+      return "list";
+    case Subcommand::Set:
+      return "set";
+    case Subcommand::Shift:
+      return "shift";
+    case Subcommand::CopyOther:
+      return "copy-other";
+    case Subcommand::CopyRelated:
+      return "copy-related";
+    case Subcommand::Undo:
+      return "undo";
+  }
+  return "";
+}
+
+std::optional<Subcommand> SubcommandNamed(std::string_view name) {
+  for (const Subcommand s : {Subcommand::List, Subcommand::Set, Subcommand::Shift,
+                             Subcommand::CopyOther, Subcommand::CopyRelated, Subcommand::Undo})
+    if (SubcommandName(s) == name) return s;
+  return std::nullopt;
+}
+
+std::string UsageText(std::optional<Subcommand> subcommand) {
+  if (!subcommand) return std::string(kOverview);
+  switch (*subcommand) {
+    case Subcommand::List:
+      return ListUsage();
+    case Subcommand::Set:
+      return SetUsage();
+    case Subcommand::Shift:
+      return ShiftUsage();
+    case Subcommand::CopyOther:
+      return CopyOtherUsage();
+    case Subcommand::CopyRelated:
+      return CopyRelatedUsage();
+    case Subcommand::Undo:
+      return UndoUsage();
+  }
+  return std::string(kOverview);
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
+  if (args.empty()) throw UsageError("no command given");
+  const std::string_view first = args[0];
+  CommandLine cl;
+  if (first == "-h" || first == "--help") {
+    cl.help = true;
+    return cl;
+  }
+  if (first == "--version") {
+    cl.version = true;
+    return cl;
+  }
+  if (first == "help") {
+    cl.help = true;
+    if (args.size() > 2) throw UsageError("help takes at most one command");
+    if (args.size() == 2) {
+      cl.subcommand = SubcommandNamed(args[1]);
+      if (!cl.subcommand) throw UsageError("unknown command '" + std::string(args[1]) + "'");
+    }
+    return cl;
+  }
+  const auto s = SubcommandNamed(first);
+  if (!s) throw UsageError("unknown command '" + std::string(first) + "'");
+  return SubcommandReader(*s, args, 1).Read();
+}
+
+}  // namespace stampwright::cli

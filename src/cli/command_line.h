@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/output_table.h"
+#include "cli/shift_amount.h"
+#include "core/catalogue/column_kind.h"
+
+namespace stampwright::cli {
+
+enum class Subcommand { List, Set, Shift, CopyOther, CopyRelated, Undo };
+
+// A command line, read but not yet run. Per time kind (Create, Access, Write) the values of the
+// options that name one; which of them a subcommand uses depends on the subcommand.
+struct CommandLine {
+  std::optional<Subcommand> subcommand;  // nullopt: no subcommand (only --help or --version)
+  bool help = false;                     // print the usage of the subcommand (or of all)
+  bool version = false;
+
+  std::vector<std::string> operands;                   // PATH... or, for undo, the journal
+  std::array<std::optional<std::string>, 3> setTimes;  // set: T per kind, as given
+  std::array<std::optional<PieceShift>, 3> shifts;     // shift: D per kind
+  std::array<std::optional<TimeKind>, 3> copySources;  // copy-other: K per kind
+  std::array<bool, 3> copyKinds{};                     // copy-related: kinds to copy
+  std::string fromFolder;                              // copy-related --from
+
+  bool apply = false;
+  std::optional<std::string> journal;  // --journal FILE
+  OutputFormat format = OutputFormat::Text;
+};
+
+// Reads the arguments after the program name. Throws UsageError for anything that cannot be run.
+CommandLine ParseCommandLine(const std::vector<std::string_view>& args);
+
+// The name a subcommand is called by ("copy-other"), and the reverse.
+std::string_view SubcommandName(Subcommand s);
+std::optional<Subcommand> SubcommandNamed(std::string_view name);
+
+// The help text: of one subcommand, or the overview of all of them.
+std::string UsageText(std::optional<Subcommand> subcommand);
+
+}  // namespace stampwright::cli

@@ -1,0 +1,42 @@
+// stampwright-cli: the command-line companion of Stampwright, over the same core.
+
+#include <clocale>
+#include <cstdio>
+#include <exception>
+#include <string_view>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "cli/run_command.h"
+#include "cli/usage_error.h"
+
+int main(int argc, char* argv[]) {
+  using namespace stampwright::cli;
+  std::setlocale(LC_ALL, "");
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  CommandLine commandLine;
+  try {
+    commandLine = ParseCommandLine(args);
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "stampwright-cli: %s\nTry 'stampwright-cli --help'.\n", e.what());
+    return kExitUsage;
+  }
+  if (commandLine.version) {
+    std::fputs("stampwright-cli 3.0.8\n", stdout);
+    return kExitOk;
+  }
+  if (commandLine.help) {
+    std::fputs(UsageText(commandLine.subcommand).c_str(), stdout);
+    return kExitOk;
+  }
+  try {
+    return RunCommand(commandLine);
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "stampwright-cli: %s\nTry 'stampwright-cli %s --help'.\n", e.what(),
+                 std::string(SubcommandName(*commandLine.subcommand)).c_str());
+    return kExitUsage;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "stampwright-cli: %s\n", e.what());
+    return kExitFailed;
+  }
+}

@@ -1,0 +1,280 @@
+#include "core/catalogue/apply_journal.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "core/catalogue/calendar.h"
+#include "core/catalogue/utf8_bytes.h"
+#include "core/platform/file_places.h"
+#include "core/platform/whole_file.h"
+
+namespace stampwright {
+namespace {
+
+constexpr char kHex[] = "0123456789abcdef";
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+void AppendDigits(std::string& out, std::int64_t value, int width) {
+  char buffer[24];
+  const int n =
+      std::snprintf(buffer, sizeof buffer, "%0*lld", width, static_cast<long long>(value));
+  out.append(buffer, static_cast<std::size_t>(n));
+}
+
+// Reads exactly `width` digits at text[pos], moving pos on.
+std::optional<int> ReadDigits(std::string_view text, std::size_t& pos, std::size_t width) {
+  if (pos + width > text.size()) return std::nullopt;
+  int value = 0;
+  for (std::size_t i = 0; i < width; ++i) {
+    const char c = text[pos + i];
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  pos += width;
+  return value;
+}
+
+bool Expect(std::string_view text, std::size_t& pos, char c) {
+  if (pos >= text.size() || text[pos] != c) return false;
+  ++pos;
+  return true;
+}
+
+std::string ParentFolder(const std::string& file) {
+  const auto slash = file.find_last_of('/');
+  if (slash == std::string::npos) return {};
+  return slash == 0 ? std::string("/") : file.substr(0, slash);
+}
+
+}  // namespace
+
+std::string EscapeJournalPath(std::string_view path) {
+  std::string out;
+  out.reserve(path.size());
+  const auto escapeByte = [&](unsigned char c) {
+    out += "\\x";
+    out += kHex[c >> 4];
+    out += kHex[c & 0xF];
+  };
+  for (std::size_t i = 0; i < path.size();) {
+    const auto c = static_cast<unsigned char>(path[i]);
+    if (c >= 0x80) {
+      const std::size_t n = Utf8SequenceAt(path, i);
+      if (n == 0) {
+        escapeByte(c);
+        ++i;
+      } else {
+        out.append(path.substr(i, n));
+        i += n;
+      }
+      continue;
+    }
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c < 0x20 || c == 0x7F || (c == '#' && i == 0)) {
+      escapeByte(c);
+    } else {
+      out += static_cast<char>(c);
+    }
+    ++i;
+  }
+  return out;
+}
+
+std::optional<std::string> UnescapeJournalPath(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      out += text[i];
+      continue;
+    }
+    if (i + 1 < text.size() && text[i + 1] == '\\') {
+      out += '\\';
+      ++i;
+      continue;
+    }
+    if (i + 3 < text.size() && text[i + 1] == 'x') {
+      const int high = HexValue(text[i + 2]);
+      const int low = HexValue(text[i + 3]);
+      if (high < 0 || low < 0) return std::nullopt;
+      out += static_cast<char>(high * 16 + low);
+      i += 3;
+      continue;
+    }
+    return std::nullopt;
+  }
+  return out;
+}
+
+std::string JournalInstantText(FileInstant instant) {
+  std::string out;
+  if (instant.seconds < kFirstWallSecond || instant.seconds > kLastWallSecond) {
+    out += '@';
+    out += std::to_string(instant.seconds);
+    out += '.';
+    AppendDigits(out, instant.nanoseconds, 9);
+    return out;
+  }
+  const LocalDateTime t = LocalDateTimeOf(instant.seconds);
+  AppendDigits(out, t.year, 4);
+  out += '-';
+  AppendDigits(out, t.month, 2);
+  out += '-';
+  AppendDigits(out, t.day, 2);
+  out += 'T';
+  AppendDigits(out, t.hour, 2);
+  out += ':';
+  AppendDigits(out, t.minute, 2);
+  out += ':';
+  AppendDigits(out, t.second, 2);
+  out += '.';
+  AppendDigits(out, instant.nanoseconds, 9);
+  out += 'Z';
+  return out;
+}
+
+std::optional<FileInstant> ParseJournalInstant(std::string_view text) {
+  FileInstant instant;
+  std::size_t pos = 0;
+  if (Expect(text, pos, '@')) {
+    const auto dot = text.find('.');
+    if (dot == std::string_view::npos) return std::nullopt;
+    const char* first = text.data() + pos;
+    const char* last = text.data() + dot;
+    const auto [end, ec] = std::from_chars(first, last, instant.seconds);
+    if (ec != std::errc() || end != last) return std::nullopt;
+    pos = dot + 1;
+  } else {
+    LocalDateTime t;
+    const auto year = ReadDigits(text, pos, 4);
+    if (!year || !Expect(text, pos, '-')) return std::nullopt;
+    const auto month = ReadDigits(text, pos, 2);
+    if (!month || !Expect(text, pos, '-')) return std::nullopt;
+    const auto day = ReadDigits(text, pos, 2);
+    if (!day || !Expect(text, pos, 'T')) return std::nullopt;
+    const auto hour = ReadDigits(text, pos, 2);
+    if (!hour || !Expect(text, pos, ':')) return std::nullopt;
+    const auto minute = ReadDigits(text, pos, 2);
+    if (!minute || !Expect(text, pos, ':')) return std::nullopt;
+    const auto second = ReadDigits(text, pos, 2);
+    if (!second || !Expect(text, pos, '.')) return std::nullopt;
+    t = {*year, *month, *day, *hour, *minute, *second};
+    if (!IsValid(t)) return std::nullopt;
+    instant.seconds = WallSecondsOf(t);
+  }
+  const auto nanoseconds = ReadDigits(text, pos, 9);
+  if (!nanoseconds) return std::nullopt;
+  instant.nanoseconds = static_cast<std::uint32_t>(*nanoseconds);
+  if (text[0] != '@' && !Expect(text, pos, 'Z')) return std::nullopt;
+  if (pos != text.size()) return std::nullopt;
+  return instant;
+}
+
+JournalText::JournalText() {
+  text_ = kJournalHeading;
+  text_ += "\n# path\tcreation\tlast access\tlast write (UTC; \"-\": no creation time kept)\n";
+}
+
+void JournalText::Add(const JournalEntry& entry) {
+  text_ += EscapeJournalPath(entry.path);
+  text_ += '\t';
+  text_ += entry.birth ? JournalInstantText(*entry.birth) : std::string("-");
+  text_ += '\t';
+  text_ += JournalInstantText(entry.access);
+  text_ += '\t';
+  text_ += JournalInstantText(entry.write);
+  text_ += '\n';
+  ++count_;
+}
+
+std::vector<JournalEntry> ParseJournal(std::string_view text) {
+  std::vector<JournalEntry> entries;
+  std::size_t lineNumber = 0;
+  std::size_t pos = 0;
+  const auto fail = [&](const std::string& why) {
+    return JournalError("line " + std::to_string(lineNumber) + ": " + why);
+  };
+  while (pos < text.size()) {
+    const std::size_t end = text.find('\n', pos);
+    std::string_view line =
+        text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+    pos = end == std::string_view::npos ? text.size() : end + 1;
+    ++lineNumber;
+    if (lineNumber == 1) {
+      if (line != kJournalHeading) throw fail("not a Stampwright undo journal");
+      continue;
+    }
+    if (line.empty() || line[0] == '#') continue;
+
+    std::string_view fields[4];
+    std::size_t count = 0;
+    for (std::size_t from = 0;;) {
+      const std::size_t tab = line.find('\t', from);
+      if (count == 4) throw fail("more than four fields");
+      fields[count++] = line.substr(from, tab == std::string_view::npos ? tab : tab - from);
+      if (tab == std::string_view::npos) break;
+      from = tab + 1;
+    }
+    if (count != 4) throw fail("expected a path and three times separated by tabs");
+    JournalEntry entry;
+    auto path = UnescapeJournalPath(fields[0]);
+    if (!path || path->empty()) throw fail("malformed path");
+    entry.path = std::move(*path);
+    if (fields[1] != "-") {
+      entry.birth = ParseJournalInstant(fields[1]);
+      if (!entry.birth) throw fail("malformed creation time '" + std::string(fields[1]) + "'");
+    }
+    const auto access = ParseJournalInstant(fields[2]);
+    if (!access) throw fail("malformed last-access time '" + std::string(fields[2]) + "'");
+    const auto write = ParseJournalInstant(fields[3]);
+    if (!write) throw fail("malformed last-write time '" + std::string(fields[3]) + "'");
+    entry.access = *access;
+    entry.write = *write;
+    entries.push_back(std::move(entry));
+  }
+  if (lineNumber == 0) throw JournalError("empty file: not a Stampwright undo journal");
+  return entries;
+}
+
+void SaveJournal(const std::string& file, const JournalText& journal) {
+  try {
+    const std::string folder = ParentFolder(file);
+    if (!folder.empty()) platform::CreateFolders(folder);
+    platform::WriteWholeFileAtomically(file, journal.Text());
+  } catch (const std::exception& e) {
+    throw JournalError("cannot write the undo journal " + file + ": " + e.what());
+  }
+}
+
+std::vector<JournalEntry> LoadJournal(const std::string& file) {
+  std::string text;
+  try {
+    text = platform::ReadWholeFile(file);
+  } catch (const std::exception& e) {
+    throw JournalError("cannot read the undo journal " + file + ": " + e.what());
+  }
+  try {
+    return ParseJournal(text);
+  } catch (const JournalError& e) {
+    throw JournalError(file + ": " + e.what());
+  }
+}
+
+std::string JournalFolder() {
+  const std::string state = platform::UserStateHome();
+  return state.empty() ? std::string() : state + "/stampwright";
+}
+
+std::string LastApplyJournalPath() {
+  const std::string folder = JournalFolder();
+  return folder.empty() ? std::string() : folder + "/last-apply.journal";
+}
+
+}  // namespace stampwright

@@ -1,0 +1,111 @@
+#include "cli/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include "cli/usage_error.h"
+
+namespace stampwright::cli {
+namespace {
+
+CommandLine Parse(std::initializer_list<std::string_view> args) {
+  return ParseCommandLine(std::vector<std::string_view>(args));
+}
+
+TEST(ParseCommandLine, ReadsTheOptionsOfEachSubcommand) {
+  const CommandLine set = Parse({"set", "--write", "2024-02-29 13:05:00", "a", "--access=1/2/2024",
+                                 "--apply", "--journal", "j.txt", "--", "--b"});
+  EXPECT_EQ(set.subcommand, Subcommand::Set);
+  EXPECT_FALSE(set.setTimes[0]);
+  EXPECT_EQ(set.setTimes[1], "1/2/2024");
+  EXPECT_EQ(set.setTimes[2], "2024-02-29 13:05:00");
+  EXPECT_TRUE(set.apply);
+  EXPECT_EQ(set.journal, "j.txt");
+  EXPECT_EQ(set.operands, (std::vector<std::string>{"a", "--b"}));
+
+  const CommandLine shift = Parse({"shift", "--create", "-90min", "--format", "json", "p"});
+  ASSERT_TRUE(shift.shifts[0]);
+  EXPECT_EQ(*shift.shifts[0], (PieceShift{false, "0,0,0,0,90,0"}));
+  EXPECT_FALSE(shift.shifts[1]);
+  EXPECT_EQ(shift.format, OutputFormat::Json);
+  EXPECT_FALSE(shift.apply);
+
+  const CommandLine other =
+      Parse({"copy-other", "--create-from", "write", "--write-from=access", "p"});
+  EXPECT_EQ(other.copySources[0], TimeKind::Write);
+  EXPECT_FALSE(other.copySources[1]);
+  EXPECT_EQ(other.copySources[2], TimeKind::Access);
+
+  const CommandLine related = Parse({"copy-related", "--from", "/src", "--access", "p", "q"});
+  EXPECT_EQ(related.fromFolder, "/src");
+  EXPECT_EQ(related.copyKinds, (std::array<bool, 3>{false, true, false}));
+  EXPECT_EQ(related.operands.size(), 2u);
+  // No kind named: all three, as the window's dialog starts.
+  EXPECT_EQ(Parse({"copy-related", "--from", "/src", "p"}).copyKinds,
+            (std::array<bool, 3>{true, true, true}));
+
+  const CommandLine undo = Parse({"undo", "/j"});
+  EXPECT_EQ(undo.subcommand, Subcommand::Undo);
+  EXPECT_EQ(undo.operands, std::vector<std::string>{"/j"});
+  EXPECT_EQ(Parse({"list", "-"}).operands, std::vector<std::string>{"-"});
+}
+
+TEST(ParseCommandLine, HelpWinsOverMissingArgumentsAndNamesItsSubcommand) {
+  EXPECT_TRUE(Parse({"--help"}).help);
+  EXPECT_FALSE(Parse({"--help"}).subcommand);
+  EXPECT_TRUE(Parse({"--version"}).version);
+  const CommandLine h = Parse({"set", "--help"});
+  EXPECT_TRUE(h.help);
+  EXPECT_EQ(h.subcommand, Subcommand::Set);
+  EXPECT_EQ(Parse({"help", "copy-related"}).subcommand, Subcommand::CopyRelated);
+  EXPECT_TRUE(Parse({"undo", "-h"}).help);
+  for (const Subcommand s : {Subcommand::List, Subcommand::Set, Subcommand::Shift,
+                             Subcommand::CopyOther, Subcommand::CopyRelated, Subcommand::Undo}) {
+    const std::string text = UsageText(s);
+    EXPECT_TRUE(text.starts_with("Usage: stampwright-cli " + std::string(SubcommandName(s))))
+        << text;
+    EXPECT_EQ(SubcommandNamed(SubcommandName(s)), s);
+  }
+}
+
+TEST(ParseCommandLine, RejectsCommandLinesThatCannotRunWithAReason) {
+  struct Case {
+    std::vector<std::string_view> args;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {{}, "no command"},
+      {{"frobnicate"}, "unknown command"},
+      {{"help", "nope"}, "unknown command"},
+      {{"list"}, "no PATH"},
+      {{"list", "--apply", "p"}, "unknown option '--apply'"},
+      {{"list", "--format", "xml", "p"}, "unknown format 'xml'"},
+      {{"list", "--format"}, "needs a value"},
+      {{"set", "p"}, "at least one of --create"},
+      {{"set", "--write", "1/1/2024", "--journal", "j", "p"}, "only used with --apply"},
+      {{"set", "--write", "1/1/2024", "--apply", "--format", "json", "p"}, "--format is for"},
+      {{"set", "--apply=yes", "--write", "1/1/2024", "p"}, "takes no value"},
+      {{"shift", "--write", "+1x", "p"}, "unknown unit"},
+      {{"shift", "--create-from", "write", "p"}, "unknown option"},
+      {{"copy-other", "--write-from", "write", "p"}, "onto itself"},
+      {{"copy-other", "--write-from", "modify", "p"}, "takes create, access or write"},
+      {{"copy-related", "--create", "p"}, "--from DIR is needed"},
+      {{"copy-related", "--from", "/d", "--write=1", "p"}, "takes no value"},
+      {{"undo"}, "exactly one journal"},
+      {{"undo", "a", "b"}, "exactly one journal"},
+      {{"undo", "--apply", "a"}, "unknown option"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (auto a : c.args) shown += std::string(a) + " ";
+    SCOPED_TRACE(shown);
+    try {
+      ParseCommandLine(c.args);
+      ADD_FAILURE() << "accepted";
+    } catch (const UsageError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace stampwright::cli
