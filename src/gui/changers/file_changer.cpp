@@ -1,0 +1,96 @@
+#include "gui/changers/file_changer.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace stampwright::gui {
+
+QString ChooseFolderFromTop(QWidget* parent) {
+  return QFileDialog::getExistingDirectory(parent, QString(), QDir::rootPath(),
+                                           QFileDialog::ShowDirsOnly);
+}
+
+TfmFileChanger::TfmFileChanger(QWidget* parent)
+    : QDialog(parent), chooseFolder_(&ChooseFolderFromTop) {
+  setObjectName(QStringLiteral("TfmFileChanger"));
+  MakeFixedDialog(this, QStringLiteral("Copy file date from another file with the same name"), 353,
+                  230);
+  QFrame* panel = MakeBevelPanel(this, 10, 13, 335, 173);
+
+  auto* label = new QLabel(QStringLiteral("Open folder to find files with the same name:"), panel);
+  label->setObjectName(QStringLiteral("Label1"));
+  label->setGeometry(10, 8, 315, 16);
+  edFolder_ = new QLineEdit(panel);
+  edFolder_->setObjectName(QStringLiteral("edFolder"));
+  edFolder_->setReadOnly(true);
+  edFolder_->setGeometry(10, 28, 217, 24);
+  button1_ = new QPushButton(QStringLiteral("Open Folder"), panel);
+  button1_->setObjectName(QStringLiteral("Button1"));
+  button1_->setGeometry(239, 27, 84, 25);
+  connect(button1_, &QPushButton::clicked, this, [this] {
+    const QString folder = chooseFolder_(this);
+    if (!folder.isEmpty()) edFolder_->setText(QDir::toNativeSeparators(folder));
+  });
+
+  auto* checkPanel = new QFrame(panel);
+  checkPanel->setObjectName(QStringLiteral("Panel2"));
+  checkPanel->setFrameShape(QFrame::Panel);
+  checkPanel->setFrameShadow(QFrame::Raised);
+  checkPanel->setLineWidth(1);
+  checkPanel->setMidLineWidth(1);
+  checkPanel->setGeometry(10, 60, 168, 105);
+  const char* const captions[3] = {"Copy File Create Time", "Copy File Access Time",
+                                   "Copy File Write Time"};
+  const char* const names[3] = {"cbCreate", "cbAccess", "cbWrite"};
+  for (int i = 0; i < 3; ++i) {
+    checks_[i] = new QCheckBox(QString::fromLatin1(captions[i]), checkPanel);
+    checks_[i]->setObjectName(QString::fromLatin1(names[i]));
+    checks_[i]->setGeometry(10, 12 + 32 * i, 150, 21);
+    checks_[i]->setChecked(i != 0 || kCreateTimeSettable);
+  }
+
+  auto* memo = new QPlainTextEdit(panel);
+  memo->setObjectName(QStringLiteral("Memo1"));
+  memo->setReadOnly(true);
+  memo->setFrameShape(QFrame::NoFrame);
+  memo->setPlainText(
+      QStringLiteral("   Automatically check files \nwith the same name in the \nfolder and copy "
+                     "file time from \nit."));
+  QPalette tip = memo->palette();
+  tip.setColor(QPalette::Base, palette().color(QPalette::ToolTipBase));
+  tip.setColor(QPalette::Text, palette().color(QPalette::ToolTipText));
+  memo->setPalette(tip);
+  memo->setGeometry(184, 61, 145, 103);
+  memo->setFocusPolicy(Qt::NoFocus);
+
+  MakeCreateNote(this, 10, 188, 175, 40);
+  const OkCancel buttons = MakeOkCancel(this, 187, 197);
+  connect(buttons.ok, &QPushButton::clicked, this, &TfmFileChanger::accept);
+  setTabOrder(button1_, checks_[0]);
+  setTabOrder(checks_[0], checks_[1]);
+  setTabOrder(checks_[1], checks_[2]);
+  setTabOrder(checks_[2], buttons.ok);
+  setTabOrder(buttons.ok, buttons.cancel);
+}
+
+void TfmFileChanger::accept() {
+  if (edFolder_->text().trimmed().isEmpty()) {
+    message_(this, QStringLiteral("Please select folder first."));
+    return;
+  }
+  QDialog::accept();
+}
+
+bool TfmFileChanger::GetCreateChecked() const { return checks_[0]->isChecked(); }
+bool TfmFileChanger::GetAccessChecked() const { return checks_[1]->isChecked(); }
+bool TfmFileChanger::GetWriteChecked() const { return checks_[2]->isChecked(); }
+
+std::string TfmFileChanger::GetFolder() const { return PathBytes(TrimControls(edFolder_->text())); }
+
+}  // namespace stampwright::gui

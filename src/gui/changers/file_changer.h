@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include <QDialog>
+
+#include "gui/changers/dialog_parts.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace stampwright::gui {
+
+// "Copy file date from another file with the same name": the folder to search and the times to
+// copy.
+class TfmFileChanger : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Asks the user for a folder; an empty text when the user cancels.
+  using FolderChooser = std::function<QString(QWidget* parent)>;
+
+  explicit TfmFileChanger(QWidget* parent = nullptr);
+
+  void SetFolderChooser(FolderChooser chooser) { chooseFolder_ = std::move(chooser); }
+  void SetMessageSink(MessageSink sink) { message_ = std::move(sink); }
+
+  bool GetCreateChecked() const;
+  bool GetAccessChecked() const;
+  bool GetWriteChecked() const;
+  // The folder box without leading and trailing spaces and control characters, as path bytes.
+  std::string GetFolder() const;
+
+  QCheckBox* CheckBox(int row) const { return checks_[row]; }
+  QLineEdit* FolderBox() const { return edFolder_; }
+  QPushButton* OpenFolderButton() const { return button1_; }
+
+  void accept() override;
+
+ private:
+  std::array<QCheckBox*, 3> checks_{};
+  QLineEdit* edFolder_;
+  QPushButton* button1_;
+  FolderChooser chooseFolder_;
+  MessageSink message_ = DefaultMessageSink();
+};
+
+// The folder dialog of the program: folders only, starting at the top of the file system every
+// time, never at a folder chosen before.
+QString ChooseFolderFromTop(QWidget* parent);
+
+}  // namespace stampwright::gui

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include <QDialog>
+
+#include "core/catalogue/regional_settings.h"
+#include "core/catalogue/time_text.h"
+
+class QCheckBox;
+class QDateEdit;
+class QTimeEdit;
+
+namespace stampwright::gui {
+
+// Writes the text of a chosen date and time (always with its time part).
+using DateTimeTextMaker = std::function<std::string(const LocalDateTime&)>;
+
+// "Simple change file date": per time kind, whether it takes part and the date and time it gets.
+class TfmSimpleChanger : public QDialog {
+  Q_OBJECT
+
+ public:
+  TfmSimpleChanger(const RegionalSettings& settings, DateTimeTextMaker makeText,
+                   QWidget* parent = nullptr);
+
+  bool GetCreateChecked() const;
+  bool GetAccessChecked() const;
+  bool GetWriteChecked() const;
+  std::string GetCreateText() const { return RowText(0); }
+  std::string GetAccessText() const { return RowText(1); }
+  std::string GetWriteText() const { return RowText(2); }
+
+  QCheckBox* CheckBox(int row) const { return rows_[row].check; }
+  QDateEdit* DatePicker(int row) const { return rows_[row].date; }
+  QTimeEdit* TimePicker(int row) const { return rows_[row].time; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  struct Row {
+    QCheckBox* check;
+    QDateEdit* date;
+    QTimeEdit* time;
+  };
+  std::string RowText(int row) const;
+
+  std::array<Row, 3> rows_{};
+  DateTimeTextMaker makeText_;
+};
+
+}  // namespace stampwright::gui

@@ -1,0 +1,198 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimeEdit>
+
+#include "gui/changers/file_changer.h"
+#include "gui/changers/piece_changer.h"
+#include "gui/changers/piece_field.h"
+#include "gui/changers/prop_changer.h"
+#include "gui/changers/simple_changer.h"
+
+using namespace stampwright;
+using namespace stampwright::gui;
+
+namespace {
+
+// A stand-in for the core's text maker, so the test sees exactly which fields the row hands on.
+std::string Fields(const LocalDateTime& t) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                t.minute, t.second);
+  return buf;
+}
+
+QPushButton* Button(QWidget& w, const char* name) {
+  return w.findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+class TestChangeDialogs : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void simpleChangerRowsStatesAndTexts() {
+    TfmSimpleChanger d(RegionalSettings::EnglishUnitedStates(), &Fields);
+    QCOMPARE(d.windowTitle(), QStringLiteral("Simple change file date"));
+    d.show();
+    // Today's date and the current time in every row; the Create row starts unchecked on Linux.
+    QCOMPARE(d.DatePicker(2)->date(), QDate::currentDate());
+    QVERIFY(!d.GetCreateChecked());
+    QVERIFY(!d.DatePicker(0)->isEnabled());
+    QVERIFY(d.GetAccessChecked() && d.GetWriteChecked());
+    QVERIFY(d.findChild<QLabel*>(QStringLiteral("CreateTimeNote"))->isVisible());
+    QCOMPARE(d.DatePicker(1)->displayFormat(), QStringLiteral("M'/'d'/'yyyy"));
+
+    d.CheckBox(0)->click();  // the user may still check it
+    QVERIFY(d.GetCreateChecked() && d.DatePicker(0)->isEnabled() && d.TimePicker(0)->isEnabled());
+    d.CheckBox(2)->click();
+    QVERIFY(!d.TimePicker(2)->isEnabled());
+
+    d.DatePicker(1)->setDate(QDate(2024, 2, 29));
+    d.TimePicker(1)->setTime(QTime(0, 0, 0, 750));  // midnight goes on; fractions do not
+    QCOMPARE(d.GetAccessText(), std::string("2024-02-29 00:00:00"));
+
+    Button(d, "BitBtn1")->click();
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+  }
+
+  void simpleChangerCancel() {
+    TfmSimpleChanger d(RegionalSettings::German(), &Fields);
+    d.show();
+    QCOMPARE(d.TimePicker(0)->displayFormat(), QStringLiteral("HH':'mm':'ss"));
+    Button(d, "BitBtn2")->click();
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+  }
+
+  void pieceChangerFieldsSignsAndPiecesTexts() {
+    TfmPieceChanger d;
+    QCOMPARE(d.windowTitle(), QStringLiteral("Piece change file date"));
+    QVERIFY(!d.GetCreateChecked() && d.GetAccessChecked() && d.GetWriteChecked());
+    QCOMPARE(d.GetWritePieces(), std::string("0,0,0,0,0,0"));
+    QVERIFY(d.GetAccessPlus());
+    QVERIFY(!d.SignBox(0)->isEnabled() && !d.Field(0, 3)->Edit()->isEnabled());
+
+    // Typed values are taken as typed, within two characters; up-down keeps its limits.
+    struct Case {
+      int piece;
+      QString typed;
+      int steps;
+      QString expected;
+    } cases[] = {
+        {3, "99", 0, "99"},   // 99 hours although the up-down stops at 23
+        {2, "-5", 0, "-5"},   // negative
+        {0, "123", 0, "12"},  // two characters at most
+        {1, "11", 1, "11"},   // months stop at 11
+        {4, "0", -1, "0"},    // never below 0
+        {5, "x", 1, "1"},     // a text that is no number steps from 0
+        {3, "30", 1, "23"},   // a typed value past the limit comes back to it
+    };
+    for (const Case& c : cases) {
+      PieceField* f = d.Field(1, c.piece);
+      f->Edit()->clear();
+      QTest::keyClicks(f->Edit(), c.typed);
+      if (c.steps != 0) f->StepBy(c.steps);
+      QCOMPARE(f->Text(), c.expected);
+    }
+    QCOMPARE(d.GetAccessPieces(), std::string("12,11,-5,23,0,1"));
+    d.SignBox(1)->setCurrentIndex(1);
+    QVERIFY(!d.GetAccessPlus());
+
+    d.CheckBox(1)->click();
+    QVERIFY(!d.SignBox(1)->isEnabled() && !d.Field(1, 0)->Edit()->isEnabled());
+  }
+
+  // A bad amount keeps the dialog open with the checker's message; a good one lets it close.
+  void pieceChangerOkRunsTheCheck() {
+    TfmPieceChanger d;
+    QStringList shown;
+    d.SetMessageSink([&](QWidget*, const QString& text) { shown << text; });
+    d.SetAcceptCheck([](const TfmPieceChanger& dialog) {
+      return dialog.GetWritePieces() == "0,0,0,0,0,0" ? QString()
+                                                      : QStringLiteral("Write time: bad");
+    });
+    d.Field(2, 0)->SetText(QStringLiteral("x"));
+    d.show();
+    Button(d, "BitBtn1")->click();
+    QVERIFY(d.isVisible());
+    QCOMPARE(shown, QStringList{QStringLiteral("Write time: bad")});
+    d.Field(2, 0)->SetText(QStringLiteral("0"));
+    Button(d, "BitBtn1")->click();
+    QVERIFY(!d.isVisible());
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+
+    TfmPieceChanger cancelled;
+    cancelled.show();
+    Button(cancelled, "BitBtn2")->click();
+    QCOMPARE(cancelled.result(), int(QDialog::Rejected));
+  }
+
+  void propChangerSourcesAreTimeKindNumbers() {
+    TfmPropChanger d;
+    QCOMPARE(d.windowTitle(), QStringLiteral("Copy file date from other Property"));
+    QVERIFY(!d.GetCreateChecked() && d.GetAccessChecked() && d.GetWriteChecked());
+    QVERIFY(!d.SourceBox(0)->isEnabled());
+    // Item 0 and item 1 of each row, as time-kind numbers.
+    QCOMPARE((std::array{d.GetCreateSource(), d.GetAccessSource(), d.GetWriteSource()}),
+             (std::array{1, 0, 0}));
+    for (int row = 0; row < 3; ++row) d.SourceBox(row)->setCurrentIndex(1);
+    QCOMPARE((std::array{d.GetCreateSource(), d.GetAccessSource(), d.GetWriteSource()}),
+             (std::array{2, 2, 1}));
+    QCOMPARE(d.SourceBox(2)->itemText(1), QStringLiteral("Copy From File Access Time"));
+    d.CheckBox(0)->click();
+    QVERIFY(d.SourceBox(0)->isEnabled());
+
+    d.show();
+    Button(d, "BitBtn1")->click();
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    TfmPropChanger cancelled;
+    cancelled.show();
+    Button(cancelled, "BitBtn2")->click();
+    QCOMPARE(cancelled.result(), int(QDialog::Rejected));
+  }
+
+  void fileChangerNeedsAFolderAndAlwaysStartsAtTheTop() {
+    TfmFileChanger d;
+    QStringList shown;
+    QStringList offered;
+    QString next = QStringLiteral("  /data/src \t");
+    d.SetMessageSink([&](QWidget*, const QString& text) { shown << text; });
+    d.SetFolderChooser([&](QWidget*) {
+      offered << QStringLiteral("asked");
+      return next;
+    });
+    QCOMPARE(d.windowTitle(),
+             QStringLiteral("Copy file date from another file with the same name"));
+    QVERIFY(d.FolderBox()->isReadOnly());
+    QVERIFY(!d.GetCreateChecked() && d.GetAccessChecked() && d.GetWriteChecked());
+    d.show();
+
+    Button(d, "BitBtn1")->click();
+    QVERIFY(d.isVisible());
+    QCOMPARE(shown, QStringList{QStringLiteral("Please select folder first.")});
+
+    d.OpenFolderButton()->click();
+    QCOMPARE(d.GetFolder(), std::string("/data/src"));
+    next.clear();  // cancelled: the box keeps its text
+    d.OpenFolderButton()->click();
+    QCOMPARE(d.GetFolder(), std::string("/data/src"));
+    QCOMPARE(offered.size(), 2);
+
+    Button(d, "BitBtn1")->click();
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(shown.size(), 1);
+
+    TfmFileChanger cancelled;
+    cancelled.show();
+    Button(cancelled, "BitBtn2")->click();
+    QCOMPARE(cancelled.result(), int(QDialog::Rejected));
+  }
+};
+
+QTEST_MAIN(TestChangeDialogs)
+#include "tst_change_dialogs.moc"
