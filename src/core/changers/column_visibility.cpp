@@ -2,7 +2,8 @@
 
 namespace stampwright {
 
-std::vector<bool> TFACtrl::ApplyColumnVisibility(const TXMLNodesType& descriptions) {
+std::vector<bool> TFACtrl::ApplyColumnVisibility() {
+  const TXMLNodesType descriptions = ConfigStore().Root().nodes();
   std::vector<bool> shown;
   shown.reserve(descriptions.Count());
   for (std::size_t i = 0; i < descriptions.Count(); ++i)

@@ -39,7 +39,8 @@ class RelatedFilesVisitor : public platform::TreeVisitor {
 };
 
 // Makes the two copy-from column descriptions visible and gives every column's visibility.
-std::vector<bool> ShowCopyFromColumns(TFACtrl& ctrl, const TXMLNodesType& descriptions) {
+std::vector<bool> ShowCopyFromColumns(TFACtrl& ctrl) {
+  const TXMLNodesType descriptions = ctrl.ConfigStore().Root().nodes();
   constexpr std::size_t kFirst = 9, kSecond = 10;
   if (descriptions.Count() <= kSecond) {
     throw ConfigValueError("the column configuration holds " +
@@ -49,7 +50,7 @@ std::vector<bool> ShowCopyFromColumns(TFACtrl& ctrl, const TXMLNodesType& descri
   }
   descriptions.Node(kFirst).SetVisible(true);
   descriptions.Node(kSecond).SetVisible(true);
-  return ctrl.ApplyColumnVisibility(descriptions);
+  return ctrl.ApplyColumnVisibility();
 }
 
 }  // namespace
@@ -71,12 +72,11 @@ std::vector<RelatedMatch> TFACtrl::SearchRelatedFiles(const std::string& dir) {
 }
 
 RelatedFilesResult TFACtrl::CopyFromRelatedFiles(bool takeCreate, bool takeAccess, bool takeWrite,
-                                                 const std::string& folder,
-                                                 const TXMLNodesType& descriptions) {
+                                                 const std::string& folder) {
   if (!takeCreate && !takeAccess && !takeWrite) return {};
   // An empty folder would otherwise become the root folder and search the whole system.
   if (folder.empty()) throw std::invalid_argument("no folder was chosen to search");
-  const std::string dir = folder.back() == '/' ? folder : folder + "/";
+  const std::string dir = WithTrailingSlash(folder);
 
   // Search and make every text first, so that a time that cannot be written as a time text
   // changes nothing.
@@ -109,7 +109,7 @@ RelatedFilesResult TFACtrl::CopyFromRelatedFiles(bool takeCreate, bool takeAcces
   RelatedFilesResult result;
   result.matched = matches.size();
   try {
-    result.columnShown = ShowCopyFromColumns(*this, descriptions);
+    result.columnShown = ShowCopyFromColumns(*this);
   } catch (const ConfigValueError& e) {
     result.columnProblem = e.what();
   }

@@ -5,7 +5,7 @@
 #include "changer_fixture.h"
 #include "core/catalogue/time_text.h"
 #include "core/changers/checked_name_index.h"
-#include "core/columns/config_document.h"
+#include "core/columns/config_store.h"
 #include "core/columns/default_config_document.h"
 #include "core/platform/directory_reader.h"
 #include "support/scoped_time_zone.h"
@@ -30,6 +30,26 @@ bool ListedBefore(const std::string& folder, const std::string& first, const std
   const std::vector<std::string> names = SystemOrder(folder);
   return std::find(names.begin(), names.end(), first) <
          std::find(names.begin(), names.end(), second);
+}
+
+// A configuration store over a file of the given text in a temporary folder.
+class TempConfig {
+ public:
+  explicit TempConfig(const std::string& text = std::string(kDefaultConfigDocument))
+      : file_(dir_.File("StampwrightConfig.xml", text)), store_(file_) {}
+  TConfig& Store() { return store_; }
+  TXMLNodesType Nodes() { return store_.Root().nodes(); }
+
+ private:
+  TempTree dir_;
+  std::string file_;
+  TConfig store_;
+};
+
+TEST(WithTrailingSlash, AddsOneSlashOnlyWhereNoneEndsTheFolder) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/", "/"}, {"/home/u", "/home/u/"}, {"/home/u/", "/home/u/"}, {"rel", "rel/"}, {"", "/"}};
+  for (const auto& [folder, expected] : cases) EXPECT_EQ(WithTrailingSlash(folder), expected);
 }
 
 TEST(FindCheckedEntryByName, MatchesTheFirstCheckedEntryOfTheTrimmedNameAsTheIndexDoes) {
@@ -116,12 +136,9 @@ class RelatedFilesTest : public ::testing::Test {
     list.AddChild(MakeEntry("sub", "/l/list", old, true));
     list.AddChild(MakeEntry("outside.txt", "/l/list", old));
     tree.AddObserver(&observer);
+    ctrl.ColumnConfig = &config.Store();
   }
   ~RelatedFilesTest() override { tree.RemoveObserver(&observer); }
-
-  TXMLNodesType DefaultColumns() {
-    return ParseConfigDocument(kDefaultConfigDocument, "default").nodes();
-  }
 
   // name | copy-from name | copy-from path | Changed | previews
   std::vector<std::string> Lines() const {
@@ -137,6 +154,7 @@ class RelatedFilesTest : public ::testing::Test {
 
   TempTree t;
   std::string src;
+  TempConfig config;
   ScopedTimeZone zone;
   NoFileSystem fs;
   Catalogue tree;
@@ -151,7 +169,7 @@ TEST_F(RelatedFilesTest, CopiesTheTimesOfTheLastSameNamedItemInSearchOrder) {
           ? "a.txt 1 [1/1/2000|1/10/2008 10:20:00 PM|3/13/2011 8:06:40 AM] a.txt <src>/sub/a.txt"
           : "a.txt 1 [1/1/2000|9/9/2001 3:46:40 AM|11/9/2004 12:33:20 PM] a.txt <src>/a.txt";
 
-  const RelatedFilesResult r = ctrl.CopyFromRelatedFiles(false, true, true, src, DefaultColumns());
+  const RelatedFilesResult r = ctrl.CopyFromRelatedFiles(false, true, true, src);
   EXPECT_EQ(r.matched, 7u);
   const std::vector<std::string> expected = {
       "list 0 [1/1/2000|1/1/2000|1/1/2000]  ",
@@ -176,7 +194,7 @@ TEST_F(RelatedFilesTest, CopiesTheTimesOfTheLastSameNamedItemInSearchOrder) {
 }
 
 TEST_F(RelatedFilesTest, OnlyTheKindsTakingPartAreCopiedButTheSourceIsAlwaysRecorded) {
-  ctrl.CopyFromRelatedFiles(false, false, true, src + "/docs/../", DefaultColumns());
+  ctrl.CopyFromRelatedFiles(false, false, true, src + "/docs/../");
   const TFileEntry& docs = ctrl.FindCheckedEntryByName("docs")->entry;
   EXPECT_EQ(Line(docs), "docs 1 [1/1/2000|1/1/2000|7/14/2017 4:40:00 AM]");
   EXPECT_EQ(docs.Text(ColumnKind::CopyFromFullPath), src + "/docs/../docs");
@@ -185,7 +203,7 @@ TEST_F(RelatedFilesTest, OnlyTheKindsTakingPartAreCopiedButTheSourceIsAlwaysReco
 
   // With Create taking part, an item with a birth time gives its own text; one without keeps the
   // preview.
-  ctrl.CopyFromRelatedFiles(true, false, false, src, DefaultColumns());
+  ctrl.CopyFromRelatedFiles(true, false, false, src);
   std::string reason;
   const auto info = platform::ReadPathItem(t.Path("src/docs"), reason);
   ASSERT_TRUE(info) << reason;
@@ -198,8 +216,10 @@ TEST_F(RelatedFilesTest, NoMatchOrAMissingFolderStillSetsTheFlagsAndShowsTheCopy
   const std::vector<std::string> before = Lines();
   for (const std::string& folder : {t.Folder("empty"), t.Path("missing"), t.Path("src/a.txt")}) {
     SCOPED_TRACE(folder);
-    TXMLNodesType columns = DefaultColumns();
-    const RelatedFilesResult r = ctrl.CopyFromRelatedFiles(true, false, false, folder, columns);
+    TempConfig fresh;
+    ctrl.ColumnConfig = &fresh.Store();
+    TXMLNodesType columns = fresh.Nodes();
+    const RelatedFilesResult r = ctrl.CopyFromRelatedFiles(true, false, false, folder);
     EXPECT_EQ(r.matched, 0u);
     EXPECT_EQ(Lines(), before);
     EXPECT_TRUE(ctrl.ChangeCreate);
@@ -242,8 +262,9 @@ TEST_F(RelatedFilesTest, AColumnConfigurationProblemIsReportedAndTheFoundTimesSt
     Catalogue fresh;
     TFACtrl other(fresh, RegionalSettings::EnglishUnitedStates(), fs);
     fresh.AddTopLevel(MakeEntry("b.txt", "/l", {"1/1/2000", "1/1/2000", "1/1/2000"}));
-    const RelatedFilesResult r = other.CopyFromRelatedFiles(
-        true, true, true, src, ParseConfigDocument(c.document, "test").nodes());
+    TempConfig store(c.document);
+    other.ColumnConfig = &store.Store();
+    const RelatedFilesResult r = other.CopyFromRelatedFiles(true, true, true, src);
     EXPECT_EQ(r.matched, 1u);
     EXPECT_EQ(fresh.TopLevel()[0]->entry.Changed, 1);
     EXPECT_EQ(fresh.TopLevel()[0]->entry.Text(ColumnKind::CopyFromFileName), "b.txt");
@@ -254,8 +275,9 @@ TEST_F(RelatedFilesTest, AColumnConfigurationProblemIsReportedAndTheFoundTimesSt
   // A Visible that cannot be read names the attribute.
   std::string bad = "<config><nodes>";
   for (int i = 0; i < 11; ++i) bad += i == 3 ? "<node Visible=\"maybe\"/>" : node;
-  const RelatedFilesResult r = ctrl.CopyFromRelatedFiles(
-      true, true, true, src, ParseConfigDocument(bad + "</nodes></config>", "bad").nodes());
+  TempConfig store(bad + "</nodes></config>");
+  ctrl.ColumnConfig = &store.Store();
+  const RelatedFilesResult r = ctrl.CopyFromRelatedFiles(true, true, true, src);
   EXPECT_EQ(r.matched, 7u);
   EXPECT_TRUE(r.columnShown.empty());
   EXPECT_NE(r.columnProblem.find("Visible"), std::string::npos) << r.columnProblem;
@@ -275,7 +297,7 @@ TEST_F(RelatedFilesTest, TheListedFolderItselfGivesEachFileItsOwnTimesAndPath) {
   }
   c.SimpleChange(false, true, true, "", "1/1/1990", "1/1/1990");
 
-  c.CopyFromRelatedFiles(false, true, true, src + "/", DefaultColumns());
+  c.CopyFromRelatedFiles(false, true, true, src + "/");
   own.Walk([&](const CatalogueNode& n) {
     const TFileEntry& e = n.entry;
     EXPECT_EQ(e.PreviewTime(TimeKind::Access), e.CurrentTime(TimeKind::Access)) << e.FileName();
@@ -286,12 +308,12 @@ TEST_F(RelatedFilesTest, TheListedFolderItselfGivesEachFileItsOwnTimesAndPath) {
 
 TEST_F(RelatedFilesTest, NothingTakingPartOrNoFolderChangesNothing) {
   const std::vector<std::string> before = Lines();
-  TXMLNodesType columns = DefaultColumns();
-  const RelatedFilesResult r = ctrl.CopyFromRelatedFiles(false, false, false, src, columns);
+  TXMLNodesType columns = config.Nodes();
+  const RelatedFilesResult r = ctrl.CopyFromRelatedFiles(false, false, false, src);
   EXPECT_EQ(r.matched, 0u);
   EXPECT_TRUE(r.columnShown.empty());
   EXPECT_FALSE(columns.Node(9).Visible());
-  EXPECT_THROW(ctrl.CopyFromRelatedFiles(true, true, true, "", columns), std::invalid_argument);
+  EXPECT_THROW(ctrl.CopyFromRelatedFiles(true, true, true, ""), std::invalid_argument);
   EXPECT_FALSE(columns.Node(9).Visible());
   EXPECT_EQ(Lines(), before);
   EXPECT_EQ((std::array<bool, 3>{ctrl.ChangeCreate, ctrl.ChangeAccess, ctrl.ChangeWrite}),
@@ -303,17 +325,26 @@ TEST(ApplyColumnVisibility, GivesEveryDescriptionsVisibleInOrder) {
   Catalogue tree;
   NoFileSystem fs;
   TFACtrl ctrl(tree, RegionalSettings::EnglishUnitedStates(), fs);
-  const auto nodes = ParseConfigDocument(
-                         "<config><nodes><node Visible=\"True\"/><!-- note --><node "
-                         "Visible=\"false\"/><other/><node Visible=\"1\"/></nodes></config>",
-                         "x")
-                         .nodes();
-  EXPECT_EQ(ctrl.ApplyColumnVisibility(nodes), (std::vector<bool>{true, false, true}));
-  EXPECT_EQ(ctrl.ApplyColumnVisibility(ParseConfigDocument("<config/>", "x").nodes()),
-            std::vector<bool>());
-  EXPECT_THROW(ctrl.ApplyColumnVisibility(
-                   ParseConfigDocument("<config><nodes><node/></nodes></config>", "x").nodes()),
-               ConfigValueError);
+  struct Case {
+    const char* document;
+    std::vector<bool> shown;  // empty: throws
+  };
+  const Case cases[] = {
+      {"<config><nodes><node Visible=\"True\"/><!-- note --><node Visible=\"false\"/><other/>"
+       "<node Visible=\"1\"/></nodes></config>",
+       {true, false, true}},
+      {"<config/>", {}},
+      {"<config><nodes><node Visible=\"True\"/><node/></nodes></config>", {}},
+  };
+  for (const Case& c : cases) {
+    TempConfig store(c.document);
+    ctrl.ColumnConfig = &store.Store();
+    if (c.shown.empty() && store.Nodes().Count() > 0) {
+      EXPECT_THROW(ctrl.ApplyColumnVisibility(), ConfigValueError) << c.document;
+    } else {
+      EXPECT_EQ(ctrl.ApplyColumnVisibility(), c.shown) << c.document;
+    }
+  }
 }
 
 }  // namespace
