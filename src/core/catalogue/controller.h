@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/catalogue/apply_changes.h"
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/regional_settings.h"
 #include "core/changers/related_files.h"
@@ -43,6 +44,17 @@ class TFACtrl {
   bool RecordChangeFlags(bool takeCreate, bool takeAccess, bool takeWrite);
 
   // ---- Applying (catalogue/apply_changes.cpp) ----
+
+  // Writes the previews of every checked entry, brings the entries up to date and returns the
+  // report text. progress (see WriteApplySnapshot) may cancel.
+  std::string ApplyChanges(const ProgressCallback& progress = {});
+  // The same in steps, for a worker thread: take the snapshot on the GUI thread, write it on the
+  // worker (only Settings() and FileSystem() are used there), finish on the GUI thread with the
+  // merge and the report text.
+  ApplySnapshot TakeApplySnapshot() const;
+  ApplyResult WriteApplySnapshot(const ApplySnapshot& snapshot,
+                                 const ProgressCallback& progress = {});
+  std::string FinishApply(const ApplySnapshot& snapshot, const ApplyResult& result);
 
   // ---- Change operations (changers/) ----
   // Each takes one take-part flag per time kind first (Create, Access, Write). When no kind
