@@ -30,12 +30,12 @@ ApplySnapshot TakeApplySnapshot(const Catalogue& list) {
 }
 
 ApplyItemResult WriteApplyItem(const ApplyItem& item, const RegionalSettings& settings,
-                               platform::FileSystem& fs) {
+                               platform::FileSystem& fs, platform::LocalTimeZone& zone) {
   const TimeTexts previews = {item.previews[0], item.previews[1], item.previews[2]};
   const TimeTexts current = {item.current[0], item.current[1], item.current[2]};
   ApplyItemResult result;
   try {
-    WriteOutcome outcome = WriteFileTimes(item.path, previews, current, settings, fs);
+    WriteOutcome outcome = WriteFileTimes(item.path, previews, current, settings, fs, zone);
     result.status = outcome.ok ? ApplyStatus::Written : ApplyStatus::Failed;
     result.reason = std::move(outcome.reason);
   } catch (const TimeTextError& e) {
@@ -49,8 +49,9 @@ ApplyResult WriteApplySnapshot(const ApplySnapshot& snapshot, const RegionalSett
                                platform::FileSystem& fs, const ProgressCallback& progress) {
   ApplyResult result;
   result.items.resize(snapshot.items.size());
+  platform::LocalTimeZone zone;
   for (std::size_t i = 0; i < snapshot.items.size(); ++i) {
-    result.items[i] = WriteApplyItem(snapshot.items[i], settings, fs);
+    result.items[i] = WriteApplyItem(snapshot.items[i], settings, fs, zone);
     ++result.visited;
     if (result.items[i].status == ApplyStatus::Written) ++result.written;
     if (progress && !progress(result.visited) && result.visited < snapshot.items.size()) {
