@@ -8,6 +8,7 @@
 #include "core/catalogue/apply_changes.h"
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/regional_settings.h"
+#include "core/catalogue/undo_apply.h"
 #include "core/changers/related_files.h"
 #include "core/columns/cell_text.h"
 #include "core/columns/column_layout.h"
@@ -55,6 +56,22 @@ class TFACtrl {
   ApplyResult WriteApplySnapshot(const ApplySnapshot& snapshot,
                                  const ProgressCallback& progress = {});
   std::string FinishApply(const ApplySnapshot& snapshot, const ApplyResult& result);
+
+  // Where an apply records, before it writes anything, the times it is about to replace, for
+  // undo (RecordApplyJournal); empty: no journal. A journal that cannot be written makes
+  // WriteApplySnapshot (and ApplyChanges) throw JournalError before any file is touched.
+  std::string JournalFile;
+
+  // ---- Undo (catalogue/undo_apply.cpp) ----
+
+  // Sets back the times that the last apply recorded in JournalFile, brings the entries of the
+  // list that name those files up to date and returns the report text. The journal stays. Throws
+  // JournalError when there is no journal or it cannot be read.
+  std::string UndoLastApply(const ProgressCallback& progress = {});
+  // The same in steps, for a worker thread: UndoJournalFile on the worker (only JournalFile and
+  // FileSystem() are used there), FinishUndo on the GUI thread.
+  UndoRun UndoJournalFile(const ProgressCallback& progress = {});
+  std::string FinishUndo(const UndoRun& run);
 
   // ---- Change operations (changers/) ----
   // Each takes one take-part flag per time kind first (Create, Access, Write). When no kind
