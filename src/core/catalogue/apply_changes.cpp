@@ -136,7 +136,14 @@ ApplySnapshot TFACtrl::TakeApplySnapshot() const { return stampwright::TakeApply
 
 ApplyResult TFACtrl::WriteApplySnapshot(const ApplySnapshot& snapshot,
                                         const ProgressCallback& progress) {
-  return stampwright::WriteApplySnapshot(snapshot, settings_, fs_, progress);
+  if (JournalFile.empty())
+    return stampwright::WriteApplySnapshot(snapshot, settings_, fs_, progress);
+  // The journal is on disk before the first file is touched; if it cannot be written, this
+  // throws and nothing is written.
+  const RecordedJournal journal = RecordApplyJournal(snapshot, JournalFile, fs_);
+  ApplyResult result = stampwright::WriteApplySnapshot(snapshot, settings_, fs_, progress);
+  KeepWrittenInJournal(journal, result);
+  return result;
 }
 
 std::string TFACtrl::FinishApply(const ApplySnapshot& snapshot, const ApplyResult& result) {
