@@ -47,11 +47,11 @@ class CatalogueNode {
 
 // What changed during an update bracket, told to observers once when the outermost bracket ends.
 struct CatalogueChange {
-  bool reset = false;          // cleared (and possibly refilled): everything is new
-  std::size_t appendedFrom = 0;  // top-level rows [appendedFrom, appendedFrom + appendedCount)
+  bool reset = false;             // cleared (and possibly refilled): everything is new
+  std::size_t appendedFrom = 0;   // top-level rows [appendedFrom, appendedFrom + appendedCount)
   std::size_t appendedCount = 0;  // were added, with their subtrees
-  bool reordered = false;      // some levels were sorted
-  bool dataChanged = false;    // texts, check states or marks of existing entries changed
+  bool reordered = false;         // some levels were sorted
+  bool dataChanged = false;       // texts, check states or marks of existing entries changed
   bool Empty() const { return !reset && appendedCount == 0 && !reordered && !dataChanged; }
 };
 

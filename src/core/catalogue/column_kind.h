@@ -40,12 +40,12 @@ inline constexpr std::size_t kColumnKindCount = 24;
 
 // The column names, matched exactly (letter case included) against the configuration.
 inline constexpr std::array<std::string_view, kColumnKindCount> ColumnNames = {
-    "File Name",           "Full Path",           "File Size",          "File Ext",
-    "File Type",           "Description",         "File Name Length",   "Path Name Length",
-    "Size Percentage",     "Catalog Name",        "Create Time",        "Access Time",
-    "Write Time",          "DOS Name",            "File Count",         "CreateAgeRange",
-    "AccessAgeRange",      "WriteAgeRange",       "SizeRange",          "Create Time Perview",
-    "Access Time Perview", "Write Time Perview",  "Copy From File Name", "Copy From Full Path",
+    "File Name",           "Full Path",          "File Size",           "File Ext",
+    "File Type",           "Description",        "File Name Length",    "Path Name Length",
+    "Size Percentage",     "Catalog Name",       "Create Time",         "Access Time",
+    "Write Time",          "DOS Name",           "File Count",          "CreateAgeRange",
+    "AccessAgeRange",      "WriteAgeRange",      "SizeRange",           "Create Time Perview",
+    "Access Time Perview", "Write Time Perview", "Copy From File Name", "Copy From Full Path",
 };
 
 constexpr std::size_t IndexOf(ColumnKind kind) { return static_cast<std::size_t>(kind); }

@@ -25,18 +25,24 @@ std::size_t StringHeap(const std::string& s) {
 
 int TFileEntry::OwnFieldOf(ColumnKind kind) {
   switch (kind) {
-    case ColumnKind::FileName: return 0;
-    case ColumnKind::FullPath: return 1;
-    case ColumnKind::FileSize: return 2;
-    case ColumnKind::FileExt: return 3;
+    case ColumnKind::FileName:
+      return 0;
+    case ColumnKind::FullPath:
+      return 1;
+    case ColumnKind::FileSize:
+      return 2;
+    case ColumnKind::FileExt:
+      return 3;
     case ColumnKind::CreateTime:
     case ColumnKind::AccessTime:
-    case ColumnKind::WriteTime: return kCurrentBase + TimeIndexOf(kind, ColumnKind::CreateTime);
+    case ColumnKind::WriteTime:
+      return kCurrentBase + TimeIndexOf(kind, ColumnKind::CreateTime);
     case ColumnKind::CreatePreview:
     case ColumnKind::AccessPreview:
     case ColumnKind::WritePreview:
       return kPreviewBase + TimeIndexOf(kind, ColumnKind::CreatePreview);
-    default: return -1;
+    default:
+      return -1;
   }
 }
 
@@ -52,7 +58,8 @@ void TFileEntry::SetRare(ColumnKind kind, std::string value) {
     if (value.empty()) return;
     rare_ = std::make_unique<std::vector<std::pair<ColumnKind, std::string>>>();
   }
-  auto it = std::find_if(rare_->begin(), rare_->end(), [&](const auto& p) { return p.first == kind; });
+  auto it =
+      std::find_if(rare_->begin(), rare_->end(), [&](const auto& p) { return p.first == kind; });
   if (value.empty()) {
     if (it != rare_->end()) rare_->erase(it);
     if (rare_->empty()) rare_.reset();
@@ -67,10 +74,14 @@ void TFileEntry::SetRare(ColumnKind kind, std::string value) {
 const std::string& TFileEntry::Text(ColumnKind kind) const {
   if (kind == ColumnKind::FileType) {
     switch (fileType_) {
-      case FileTypeCode::Empty: return kEmpty;
-      case FileTypeCode::File: return kFile;
-      case FileTypeCode::Folder: return kFolder;
-      case FileTypeCode::Other: break;
+      case FileTypeCode::Empty:
+        return kEmpty;
+      case FileTypeCode::File:
+        return kFile;
+      case FileTypeCode::Folder:
+        return kFolder;
+      case FileTypeCode::Other:
+        break;
     }
   }
   const int own = OwnFieldOf(kind);

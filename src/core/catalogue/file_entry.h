@@ -50,7 +50,7 @@ class TFileEntry {
 
   std::string own_[kOwnFieldCount];  // FileName, FullPath, FileSize, FileExt, 3 times, 3 previews
   std::unique_ptr<std::vector<std::pair<ColumnKind, std::string>>> rare_;
-  std::uint8_t previewFollowsCurrent_ = 0b111;  // bit t: preview t is the current time t
+  std::uint8_t previewFollowsCurrent_ = 0b111;   // bit t: preview t is the current time t
   FileTypeCode fileType_ = FileTypeCode::Empty;  // "Other" keeps its text in the side table
 };
 

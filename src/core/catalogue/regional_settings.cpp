@@ -12,8 +12,8 @@ RegionalSettings RegionalSettings::EnglishUnitedKingdom() {
   s.monthLeadingZero = true;
   s.twelveHourClock = false;
   s.hourLeadingZero = true;
-  s.amMarker = "AM";
-  s.pmMarker = "PM";
+  s.amMarker = "am";
+  s.pmMarker = "pm";
   return s;
 }
 

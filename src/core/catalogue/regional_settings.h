@@ -34,9 +34,13 @@ struct RegionalSettings {
   friend bool operator==(const RegionalSettings&, const RegionalSettings&) = default;
 
   // Well-known settings, for tests and as a fallback.
-  static RegionalSettings EnglishUnitedStates();  // 3/7/2024 1:05:09 PM
-  static RegionalSettings EnglishUnitedKingdom();  // 07/03/2024 13:05:09
-  static RegionalSettings German();                // 07.03.2024 13:05:09, decimal comma
+  // 3/7/2024 1:05:09 PM, as desktop systems commonly write US dates; the C library's
+  // en_US.UTF-8 locale gives the same with leading zeros (03/07/2024 01:05:09 PM).
+  static RegionalSettings EnglishUnitedStates();
+  // 07/03/2024 13:05:09, markers "am" and "pm": the en_GB.UTF-8 locale.
+  static RegionalSettings EnglishUnitedKingdom();
+  // 07.03.2024 13:05:09, decimal comma: the de_DE.UTF-8 locale.
+  static RegionalSettings German();
 };
 
 }  // namespace stampwright

@@ -6,6 +6,7 @@
 
 #include "core/catalogue/regional_settings.h"
 #include "core/platform/file_system.h"
+#include "core/platform/time_zone.h"
 
 namespace stampwright {
 
@@ -17,10 +18,19 @@ struct WriteOutcome {
   std::string reason;  // why the file system did not take the times; empty when ok
 };
 
-// Writes the three preview times to the item at path. A kind whose preview equals its current
-// text is left exactly as the file has it. A creation time that differs from the current one
-// fails the entry ("creation time cannot be set on this file system") and nothing is written.
-// A preview text that cannot be read throws TimeTextError before anything is written.
+// Writes the three preview times to the item at path (a symbolic link itself, not its target).
+// - An item that cannot be read (gone, no search permission) fails with the system's reason.
+// - A kind whose preview equals its current text is left exactly as the file has it.
+// - A preview text that cannot be read throws TimeTextError before anything is written.
+// - A creation time that differs from the current one fails the entry ("creation time cannot
+//   be set on this file system") and nothing is written.
+// - A date the file system cannot hold (it keeps another one instead) fails the entry with a
+//   reason, and the times the item had are put back.
+// Permissions are not touched: they do not stop the owner from setting times.
+WriteOutcome WriteFileTimes(const std::string& path, const TimeTexts& previews,
+                            const TimeTexts& current, const RegionalSettings& settings,
+                            platform::FileSystem& fs, platform::LocalTimeZone& zone);
+// The same in the zone in force now, for single writes.
 WriteOutcome WriteFileTimes(const std::string& path, const TimeTexts& previews,
                             const TimeTexts& current, const RegionalSettings& settings,
                             platform::FileSystem& fs);

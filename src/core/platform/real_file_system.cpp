@@ -1,5 +1,59 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "core/platform/directory_reader.h"
 #include "core/platform/file_system.h"
 
 namespace stampwright::platform {
-// Filled in with the statx / utimensat implementation.
+namespace {
+
+std::string ErrorText(int err) {
+  char buffer[256];
+  // GNU strerror_r: returns the text, which may or may not be in buffer.
+  return strerror_r(err, buffer, sizeof buffer);
+}
+
+timespec TimespecOf(const std::optional<FileInstant>& t) {
+  timespec ts{};
+  if (t) {
+    ts.tv_sec = static_cast<time_t>(t->seconds);
+    ts.tv_nsec = static_cast<long>(t->nanoseconds);
+  } else {
+    ts.tv_nsec = UTIME_OMIT;
+  }
+  return ts;
+}
+
+class LinuxFileSystem final : public FileSystem {
+ public:
+  std::optional<ItemInfo> ReadItem(const std::string& path, std::string& reason) override {
+    return ReadPathItem(path, reason);
+  }
+
+  std::string SetTimes(const std::string& path, const std::optional<FileInstant>& access,
+                       const std::optional<FileInstant>& write) override {
+    if (!access && !write) {
+      // utimensat with nothing to set may succeed without looking at the path at all; the item
+      // must still be there.
+      struct statx st;
+      if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, 0, &st) != 0) return ErrorText(errno);
+      return {};
+    }
+    const timespec times[2] = {TimespecOf(access), TimespecOf(write)};
+    if (utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) return ErrorText(errno);
+    return {};
+  }
+};
+
+}  // namespace
+
+FileSystem& RealFileSystem() {
+  // Holds no state: one object serves every caller and thread.
+  static LinuxFileSystem fileSystem;
+  return fileSystem;
+}
+
 }  // namespace stampwright::platform

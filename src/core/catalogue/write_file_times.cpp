@@ -1,0 +1,70 @@
+#include "core/catalogue/write_file_times.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "core/catalogue/column_kind.h"
+#include "core/catalogue/time_text.h"
+
+namespace stampwright {
+namespace {
+
+// How far a time read back may lie from the one written before the file system is taken to
+// have kept another date than asked: coarse file systems keep write times to 2 seconds and
+// access times to the day.
+constexpr std::int64_t kStoredTolerance = 2 * 86400;
+
+bool StoredAsAsked(const FileInstant& stored, const FileInstant& asked) {
+  const std::int64_t diff = stored.seconds - asked.seconds;
+  return diff <= kStoredTolerance && diff >= -kStoredTolerance;
+}
+
+}  // namespace
+
+WriteOutcome WriteFileTimes(const std::string& path, const TimeTexts& previews,
+                            const TimeTexts& current, const RegionalSettings& settings,
+                            platform::FileSystem& fs, platform::LocalTimeZone& zone) {
+  std::string reason;
+  const std::optional<platform::ItemInfo> before = fs.ReadItem(path, reason);
+  if (!before) return {false, reason};
+
+  // Only kinds whose preview differs from the current time are written; the others stay exactly
+  // as the file has them, fractions of a second included. Every text is read before anything
+  // is written.
+  std::optional<FileInstant> wanted[3];
+  for (const TimeKind kind : kTimeKinds) {
+    const auto k = static_cast<std::size_t>(kind);
+    if (previews[k] != current[k]) wanted[k] = TextToFileTime(previews[k], settings, zone);
+  }
+  std::optional<FileInstant>& access = wanted[static_cast<std::size_t>(TimeKind::Access)];
+  std::optional<FileInstant>& write = wanted[static_cast<std::size_t>(TimeKind::Write)];
+  if (wanted[static_cast<std::size_t>(TimeKind::Create)])
+    return {false, "creation time cannot be set on this file system"};
+  if (!access && !write) return {true, {}};
+
+  reason = fs.SetTimes(path, access, write);
+  if (!reason.empty()) return {false, reason};
+
+  // A file system keeps a date beyond its range as the nearest one it can hold, without an
+  // error. Such a write is undone and fails.
+  const std::optional<platform::ItemInfo> after = fs.ReadItem(path, reason);
+  if (!after) return {false, reason};
+  const std::size_t a = static_cast<std::size_t>(TimeKind::Access);
+  const std::size_t w = static_cast<std::size_t>(TimeKind::Write);
+  const bool accessKept = !access || StoredAsAsked(after->times.access, *access);
+  const bool writeKept = !write || StoredAsAsked(after->times.write, *write);
+  if (accessKept && writeKept) return {true, {}};
+  fs.SetTimes(path, access ? std::optional(before->times.access) : std::nullopt,
+              write ? std::optional(before->times.write) : std::nullopt);
+  return {false, "the file system cannot hold the date " +
+                     std::string(accessKept ? previews[w] : previews[a])};
+}
+
+WriteOutcome WriteFileTimes(const std::string& path, const TimeTexts& previews,
+                            const TimeTexts& current, const RegionalSettings& settings,
+                            platform::FileSystem& fs) {
+  platform::LocalTimeZone zone;
+  return WriteFileTimes(path, previews, current, settings, fs, zone);
+}
+
+}  // namespace stampwright
