@@ -11,8 +11,7 @@
 
 namespace stampwright::gui {
 
-bool BackgroundWork::Run(TWaitForm& wait,
-                         const std::function<void(const ProgressCallback&)>& work,
+bool BackgroundWork::Run(TWaitForm& wait, const std::function<void(const ProgressCallback&)>& work,
                          const CountText& countText) {
   std::atomic<std::size_t> done{0};
   std::atomic<bool> cancel{false};

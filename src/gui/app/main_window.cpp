@@ -149,8 +149,7 @@ void TFMMain::BuildLayout() {
        &TFMMain::SpeedButton1Click},
       {"btnApply", "Apply &Change", "dialog-ok-apply", QStyle::SP_DialogApplyButton,
        &TFMMain::btnApplyClick},
-      {"SpeedButton2", "&Exit", "application-exit", QStyle::SP_DialogCloseButton,
-       &TFMMain::close},
+      {"SpeedButton2", "&Exit", "application-exit", QStyle::SP_DialogCloseButton, &TFMMain::close},
   };
   int left = 2;
   for (const Command& c : commands) {
@@ -328,7 +327,8 @@ void TFMMain::InitColumns() {
   std::vector<int> byPosition(built.columns.size(), -1);
   for (std::size_t i = 0; i < built.columns.size(); ++i) {
     const int p = built.columns[i].displayPosition;
-    if (p >= 0 && static_cast<std::size_t>(p) < byPosition.size()) byPosition[p] = static_cast<int>(i);
+    if (p >= 0 && static_cast<std::size_t>(p) < byPosition.size())
+      byPosition[p] = static_cast<int>(i);
   }
   for (std::size_t p = 0; p < byPosition.size(); ++p) {
     if (byPosition[p] < 0) continue;
@@ -439,7 +439,8 @@ void TFMMain::btnOpenClick() {
       FolderTree tree;
       const std::string path = PathBytes(folder);
       const bool cancelled = BackgroundWork::Run(
-          *wait_, [&](const ProgressCallback& progress) {
+          *wait_,
+          [&](const ProgressCallback& progress) {
             tree = ReadFolderTree(path, settings_, progress);
           },
           [this](std::size_t n) { return FromCore(ItemCountText(n, settings_)); });
@@ -529,9 +530,8 @@ void TFMMain::cbCheckAllClick() { CheckAll(catalogue_, cbCheckAll_->isChecked())
 
 void TFMMain::btnSimpleClick() {
   const RegionalSettings settings = settings_;
-  TfmSimpleChanger dialog(settings, [settings](const LocalDateTime& t) {
-    return SimpleChangeRowText(t, t, settings);
-  });
+  TfmSimpleChanger dialog(
+      settings, [settings](const LocalDateTime& t) { return SimpleChangeRowText(t, t, settings); });
   if (ask_.runDialog(dialog) != QDialog::Accepted) return;
   Guarded([&] {
     ctrl_->SimpleChange(dialog.GetCreateChecked(), dialog.GetAccessChecked(),
@@ -542,9 +542,8 @@ void TFMMain::btnSimpleClick() {
 
 void TFMMain::btnPartClick() {
   TfmPieceChanger dialog;
-  dialog.SetMessageSink([this](QWidget* parent, const QString& text) {
-    ask_.showMessage(parent, text);
-  });
+  dialog.SetMessageSink(
+      [this](QWidget* parent, const QString& text) { ask_.showMessage(parent, text); });
   // Amounts are checked before the dialog closes, so a typing slip keeps it open.
   dialog.SetAcceptCheck([](const TfmPieceChanger& d) -> QString {
     const struct {
@@ -589,9 +588,8 @@ void TFMMain::btnOtherClick() {
 void TFMMain::btnFileClick() {
   TfmFileChanger dialog;
   dialog.SetFolderChooser([this](QWidget* parent) { return ask_.chooseFolder(parent); });
-  dialog.SetMessageSink([this](QWidget* parent, const QString& text) {
-    ask_.showMessage(parent, text);
-  });
+  dialog.SetMessageSink(
+      [this](QWidget* parent, const QString& text) { ask_.showMessage(parent, text); });
   if (ask_.runDialog(dialog) != QDialog::Accepted) return;
   Guarded([&] {
     const RelatedFilesResult result = ctrl_->CopyFromRelatedFiles(

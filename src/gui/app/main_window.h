@@ -33,8 +33,8 @@ class TFMMain : public QMainWindow {
 
  public:
   struct Options {
-    std::string configFile;                     // empty: the program's own configuration file
-    std::optional<RegionalSettings> settings;   // empty: the user's locale
+    std::string configFile;                    // empty: the program's own configuration file
+    std::optional<RegionalSettings> settings;  // empty: the user's locale
   };
 
   // The window's questions and messages, replaceable so that tests can answer them.
