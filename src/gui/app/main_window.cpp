@@ -118,8 +118,11 @@ TFMMain::TFMMain(Options options, QWidget* parent)
 
 TFMMain::~TFMMain() {
   delete wait_;
-  delete vt_;  // the view goes before the model it shows
+  // The view goes before the model it shows, and the model before the catalogue it observes.
+  delete vt_;
   vt_ = nullptr;
+  delete model_;
+  model_ = nullptr;
 }
 
 void TFMMain::BuildLayout() {
