@@ -5,19 +5,29 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/columns/default_config_document.h"
 #include "core/platform/file_places.h"
-#include "temp_folder.h"
+#include "support/temp_dir.h"
 
 namespace stampwright {
 namespace {
 
-using testing::ReadFile;
-using testing::TempFolder;
-using testing::WriteFile;
+using TempFolder = testing::TempDir;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& content) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << content;
+}
 
 std::vector<std::string> FolderListing(const std::string& folder) {
   std::vector<std::string> names;
@@ -29,7 +39,7 @@ std::vector<std::string> FolderListing(const std::string& folder) {
 
 TEST(ConfigStore, FirstStartWritesTheDefaultAndASaveWritesTheDocumentWithoutDeclaration) {
   TempFolder dir;
-  const std::string file = dir.File("StampwrightConfig.xml");
+  const std::string file = dir / "StampwrightConfig.xml";
   {
     TConfig config(file);
     EXPECT_FALSE(config.Problem().has_value());
@@ -69,7 +79,7 @@ TEST(ConfigStore, AnUnusableFileIsReportedDefaultedAndLeftUntouchedAlsoBySave) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder dir;
-    const std::string file = dir.File("StampwrightConfig.xml");
+    const std::string file = dir / "StampwrightConfig.xml";
     WriteFile(file, c.content);
 
     TConfig config(file);
@@ -99,7 +109,7 @@ TEST(ConfigStore, AnUnusableFileIsReportedDefaultedAndLeftUntouchedAlsoBySave) {
 
 TEST(ConfigStore, AFileThatCannotBeReadIsReportedAndLeftInPlace) {
   TempFolder dir;
-  const std::string file = dir.File("StampwrightConfig.xml");
+  const std::string file = dir / "StampwrightConfig.xml";
   std::filesystem::create_directory(file);  // something is there, but it is no file
 
   TConfig config(file);
@@ -112,8 +122,8 @@ TEST(ConfigStore, AFileThatCannotBeReadIsReportedAndLeftInPlace) {
 
 TEST(ConfigStore, WhenTheDefaultCannotBeWrittenItServesFromMemoryAndSaveRaises) {
   TempFolder dir;
-  WriteFile(dir.File("plain-file"), "x");
-  const std::string file = dir.File("plain-file/stampwright/StampwrightConfig.xml");
+  WriteFile(dir / "plain-file", "x");
+  const std::string file = dir / "plain-file/stampwright/StampwrightConfig.xml";
 
   TConfig config(file);
   ASSERT_TRUE(config.Problem().has_value());
@@ -129,7 +139,7 @@ TEST(ConfigStore, WhenTheDefaultCannotBeWrittenItServesFromMemoryAndSaveRaises) 
 
 TEST(ConfigStore, TheFallbackPlaceIsCreatedWithItsFolders) {
   TempFolder dir;
-  const std::string file = dir.File("config-home/stampwright/StampwrightConfig.xml");
+  const std::string file = dir / "config-home/stampwright/StampwrightConfig.xml";
   TConfig config(file);
   EXPECT_FALSE(config.Problem().has_value());
   EXPECT_EQ(ReadFile(file), kDefaultConfigDocument);
@@ -137,7 +147,7 @@ TEST(ConfigStore, TheFallbackPlaceIsCreatedWithItsFolders) {
 
 TEST(ConfigStore, SaveKeepsThePermissionsOfTheFileItReplaces) {
   TempFolder dir;
-  const std::string file = dir.File("StampwrightConfig.xml");
+  const std::string file = dir / "StampwrightConfig.xml";
   WriteFile(file, std::string(kDefaultConfigDocument));
   ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
   TConfig config(file);
@@ -183,7 +193,7 @@ TEST(ConfigPlace, TheCurrentFolderChangesNothing) {
 
   EXPECT_EQ(after, before);
   EXPECT_EQ(after.rfind(elsewhere.Path(), 0), std::string::npos);
-  EXPECT_FALSE(platform::PathExists(elsewhere.File("StampwrightConfig.xml")));
+  EXPECT_FALSE(platform::PathExists(elsewhere / "StampwrightConfig.xml"));
 }
 
 TEST(ConfigPlace, TheUserConfigFolderComesFromTheEnvironment) {

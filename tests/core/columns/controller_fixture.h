@@ -1,0 +1,68 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/controller.h"
+#include "core/columns/config_store.h"
+#include "core/platform/file_system.h"
+#include "support/temp_dir.h"
+
+namespace stampwright::testing {
+
+// The column handlers never touch files; any call here is a fault of the test.
+class NoFileSystem : public platform::FileSystem {
+ public:
+  std::optional<platform::ItemInfo> ReadItem(const std::string&, std::string& reason) override {
+    reason = "no file system in this test";
+    return std::nullopt;
+  }
+  std::string SetTimes(const std::string&, const std::optional<FileInstant>&,
+                       const std::optional<FileInstant>&) override {
+    return "no file system in this test";
+  }
+};
+
+inline TFileEntry MakeEntry(std::string name, std::string type = "file", std::string size = "",
+                            std::string createTime = "") {
+  TFileEntry e;
+  e.SetText(ColumnKind::FileName, std::move(name));
+  e.SetText(ColumnKind::FileType, std::move(type));
+  e.SetText(ColumnKind::FileSize, std::move(size));
+  e.SetText(ColumnKind::CreateTime, createTime);
+  e.SetText(ColumnKind::CreatePreview, std::move(createTime));
+  return e;
+}
+
+// A controller over its own catalogue, reading a configuration store in a temporary folder
+// (the built-in default unless a document is given).
+class ColumnsFixture {
+ public:
+  explicit ColumnsFixture(const std::string& document = "",
+                          RegionalSettings settings = RegionalSettings::EnglishUnitedStates())
+      : ctrl_(tree_, std::move(settings), fs_) {
+    if (!document.empty()) {
+      std::FILE* f = std::fopen(ConfigFile().c_str(), "wb");
+      std::fwrite(document.data(), 1, document.size(), f);
+      std::fclose(f);
+    }
+    config_.emplace(ConfigFile());
+    ctrl_.ColumnConfig = &*config_;
+  }
+
+  std::string ConfigFile() const { return dir_ / "StampwrightConfig.xml"; }
+  TConfig& Config() { return *config_; }
+  Catalogue& Tree() { return tree_; }
+  TFACtrl& Ctrl() { return ctrl_; }
+
+ private:
+  TempDir dir_;
+  Catalogue tree_;
+  NoFileSystem fs_;
+  TFACtrl ctrl_;
+  std::optional<TConfig> config_;
+};
+
+}  // namespace stampwright::testing
