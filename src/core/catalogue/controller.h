@@ -2,10 +2,14 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/catalogue/apply_changes.h"
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/regional_settings.h"
+#include "core/catalogue/undo_apply.h"
+#include "core/changers/related_files.h"
 #include "core/columns/cell_text.h"
 #include "core/columns/column_layout.h"
 #include "core/columns/config_store.h"
@@ -42,7 +46,85 @@ class TFACtrl {
 
   // ---- Applying (catalogue/apply_changes.cpp) ----
 
+  // Writes the previews of every checked entry, brings the entries up to date and returns the
+  // report text. progress (see WriteApplySnapshot) may cancel.
+  std::string ApplyChanges(const ProgressCallback& progress = {});
+  // The same in steps, for a worker thread: take the snapshot on the GUI thread, write it on the
+  // worker (only Settings() and FileSystem() are used there), finish on the GUI thread with the
+  // merge and the report text.
+  ApplySnapshot TakeApplySnapshot() const;
+  ApplyResult WriteApplySnapshot(const ApplySnapshot& snapshot,
+                                 const ProgressCallback& progress = {});
+  std::string FinishApply(const ApplySnapshot& snapshot, const ApplyResult& result);
+
+  // Where an apply records, before it writes anything, the times it is about to replace, for
+  // undo (RecordApplyJournal); empty: no journal. A journal that cannot be written makes
+  // WriteApplySnapshot (and ApplyChanges) throw JournalError before any file is touched.
+  std::string JournalFile;
+
+  // ---- Undo (catalogue/undo_apply.cpp) ----
+
+  // Sets back the times that the last apply recorded in JournalFile, brings the entries of the
+  // list that name those files up to date and returns the report text. The journal stays. Throws
+  // JournalError when there is no journal or it cannot be read.
+  std::string UndoLastApply(const ProgressCallback& progress = {});
+  // The same in steps, for a worker thread: UndoJournalFile on the worker (only JournalFile and
+  // FileSystem() are used there), FinishUndo on the GUI thread.
+  UndoRun UndoJournalFile(const ProgressCallback& progress = {});
+  std::string FinishUndo(const UndoRun& run);
+
   // ---- Change operations (changers/) ----
+  // Each takes one take-part flag per time kind first (Create, Access, Write). When no kind
+  // takes part it does nothing at all, the change flags included. Otherwise it records the flags
+  // (RecordChangeFlags) and changes the checked entries, in walk order, inside one update bracket.
+  // Unchecked entries are never touched; checked entries below unchecked folders are.
+
+  // Fixed times: each checked entry's preview of every kind taking part becomes that kind's text
+  // (made by SimpleChangeRowText, changers/simple_change_row.h), and the entry is marked changed.
+  void SimpleChange(bool takeCreate, bool takeAccess, bool takeWrite, const std::string& createText,
+                    const std::string& accessText, const std::string& writeText);
+
+  // Shifts: each checked entry's preview of every kind taking part becomes its current time of
+  // that kind shifted by the kind's pieces text ("Years,Months,Days,Hours,Minutes,Seconds"),
+  // forward when its plus flag is set, back otherwise (ShiftTimeText, changers/shift_time_text.h).
+  // An entry without a time of a kind (an empty text) keeps its preview of that kind. Every
+  // amount and every result is checked before anything changes: PieceAmountError (a bad amount,
+  // naming the kind and the field), ShiftRangeError (a result outside the years 1 to 9999) and
+  // TimeTextError (a current time that cannot be read) leave entries and flags as they were.
+  void PieceChange(bool takeCreate, bool takeAccess, bool takeWrite, bool createPlus,
+                   bool accessPlus, bool writePlus, const std::string& createPieces,
+                   const std::string& accessPieces, const std::string& writePieces);
+
+  // Copies among an entry's own current times; sources are time-kind numbers (0 Create,
+  // 1 Access, 2 Write): Create from Access when createSource is 1, else from Write; Access from
+  // Create when accessSource is 0, else from Write; Write from Create when writeSource is 0, else
+  // from Access. The texts are copied unchanged and always from the current times, so choosing
+  // Create from Access and Access from Create swaps them. A kind whose source time the entry does
+  // not have (an empty text) keeps its preview.
+  void CopyFromOtherDate(bool takeCreate, bool takeAccess, bool takeWrite, int createSource,
+                         int accessSource, int writeSource);
+
+  // Copies from same-named items in another folder tree: searches folder and every folder
+  // below it (SearchRelatedFiles) and gives each checked entry that an item matches the times of
+  // its last match, for the kinds taking part, with the found item's name and full path in
+  // CopyFromFileName and CopyFromFullPath, and marks it changed. Entries without a match stay
+  // untouched. A found item without a birth time leaves the Create preview as it is.
+  // Then the column descriptions at positions 9 and 10 of the configuration store
+  // (ConfigStore(): the copy-from columns of the default configuration) are set visible, also
+  // when nothing matched, and the result tells how every list column is now to be shown
+  // (ApplyColumnVisibility). A configuration with fewer than eleven descriptions, or a Visible
+  // that cannot be read, does not undo the copy: the result names the problem instead. Throws
+  // std::invalid_argument for an empty folder and TimeRangeError for a found time that no time
+  // text can hold, both before anything changes.
+  RelatedFilesResult CopyFromRelatedFiles(bool takeCreate, bool takeAccess, bool takeWrite,
+                                          const std::string& folder);
+  std::vector<RelatedMatch> SearchRelatedFiles(const std::string& dir);
+  // The first checked entry in walk order whose file name equals name, both without leading and
+  // trailing spaces and control characters, letter case counting; nullptr when there is none.
+  CatalogueNode* FindCheckedEntryByName(std::string_view name);
+  // Whether each list column is shown, by position: the Visible of every column description of
+  // the configuration store in order. Throws ConfigValueError for a Visible that cannot be read.
+  std::vector<bool> ApplyColumnVisibility();
 
   // ---- Columns, cells and sorting (columns/) ----
   // Implemented in columns/controller_columns.cpp. A column is a column index of the list: the

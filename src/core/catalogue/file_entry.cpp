@@ -144,6 +144,13 @@ void TFileEntry::SetText(ColumnKind kind, std::string value) {
   own_[own] = std::move(value);
 }
 
+void TFileEntry::SetTimeAndPreview(TimeKind t, std::string v) {
+  const int i = static_cast<int>(t);
+  own_[kCurrentBase + i] = std::move(v);
+  std::string().swap(own_[kPreviewBase + i]);
+  previewFollowsCurrent_ |= static_cast<std::uint8_t>(1u << i);
+}
+
 std::size_t TFileEntry::HeapBytes() const {
   std::size_t bytes = 0;
   for (const auto& s : own_) bytes += StringHeap(s);

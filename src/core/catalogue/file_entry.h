@@ -36,6 +36,8 @@ class TFileEntry {
   const std::string& PreviewTime(TimeKind t) const { return Text(PreviewKindOf(t)); }
   void SetCurrentTime(TimeKind t, std::string v) { SetText(CurrentKindOf(t), std::move(v)); }
   void SetPreviewTime(TimeKind t, std::string v) { SetText(PreviewKindOf(t), std::move(v)); }
+  // Sets current time t and makes its preview equal to it, as a newly read entry has them.
+  void SetTimeAndPreview(TimeKind t, std::string v);
   bool IsFolder() const { return fileType_ == FileTypeCode::Folder; }
 
   // Bytes this entry holds on the heap besides its own size (for memory figures).

@@ -5,31 +5,33 @@ namespace stampwright {
 RegionalSettings RegionalSettings::EnglishUnitedStates() { return RegionalSettings{}; }
 
 RegionalSettings RegionalSettings::EnglishUnitedKingdom() {
-  RegionalSettings s;
-  s.dateOrder = DateOrder::DayMonthYear;
-  s.dateSeparator = "/";
-  s.dayLeadingZero = true;
-  s.monthLeadingZero = true;
-  s.twelveHourClock = false;
-  s.hourLeadingZero = true;
-  s.amMarker = "am";
-  s.pmMarker = "pm";
-  return s;
+  return RegionalSettings{.dateOrder = DateOrder::DayMonthYear,
+                          .dateSeparator = "/",
+                          .dayLeadingZero = true,
+                          .monthLeadingZero = true,
+                          .timeSeparator = ":",
+                          .twelveHourClock = false,
+                          .hourLeadingZero = true,
+                          .amMarker = "am",
+                          .pmMarker = "pm",
+                          .markerBeforeTime = false,
+                          .decimalSeparator = ".",
+                          .thousandsSeparator = ","};
 }
 
 RegionalSettings RegionalSettings::German() {
-  RegionalSettings s;
-  s.dateOrder = DateOrder::DayMonthYear;
-  s.dateSeparator = ".";
-  s.dayLeadingZero = true;
-  s.monthLeadingZero = true;
-  s.twelveHourClock = false;
-  s.hourLeadingZero = true;
-  s.amMarker = "";
-  s.pmMarker = "";
-  s.decimalSeparator = ",";
-  s.thousandsSeparator = ".";
-  return s;
+  return RegionalSettings{.dateOrder = DateOrder::DayMonthYear,
+                          .dateSeparator = ".",
+                          .dayLeadingZero = true,
+                          .monthLeadingZero = true,
+                          .timeSeparator = ":",
+                          .twelveHourClock = false,
+                          .hourLeadingZero = true,
+                          .amMarker = "",
+                          .pmMarker = "",
+                          .markerBeforeTime = false,
+                          .decimalSeparator = ",",
+                          .thousandsSeparator = "."};
 }
 
 }  // namespace stampwright

@@ -223,8 +223,19 @@ int WindowedYear(const Scanner::Number& n, int currentYear) {
 
 }  // namespace
 
-TimeTextError::TimeTextError(std::string_view text)
-    : std::runtime_error("'" + std::string(text) + "' is not a valid date and time") {}
+namespace {
+std::string NotValidMessage(std::string_view text) {
+  constexpr std::string_view kTail = "' is not a valid date and time";
+  std::string message;
+  message.reserve(1 + text.size() + kTail.size());
+  message.push_back('\'');
+  message.append(text);
+  message.append(kTail);
+  return message;
+}
+}  // namespace
+
+TimeTextError::TimeTextError(std::string_view text) : std::runtime_error(NotValidMessage(text)) {}
 
 TimeRangeError::TimeRangeError(const FileInstant& instant)
     : std::range_error("the file time " + std::to_string(instant.seconds) +

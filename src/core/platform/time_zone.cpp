@@ -1,6 +1,7 @@
 #include "core/platform/time_zone.h"
 
 #include <ctime>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -30,14 +31,27 @@ LocalTimeZone::LocalTimeZone() { tzset(); }
 
 std::int64_t LocalTimeZone::OffsetAt(std::int64_t utcSeconds) {
   const std::int64_t day = FloorDiv(utcSeconds, kSecondsPerDay);
+  // Days beyond what a slot can name (far outside the years 1 to 9999) are not remembered.
+  if (day <= std::numeric_limits<std::int32_t>::min() ||
+      day > std::numeric_limits<std::int32_t>::max())
+    return LibcOffsetAt(utcSeconds);
+  if (days_.empty()) days_.resize(kSlots);
   DaySlot& slot = days_[static_cast<std::size_t>(day) % kSlots];
   if (slot.day != day) {
-    const std::int64_t start = day * kSecondsPerDay;
-    slot.offsetAtStart = static_cast<std::int32_t>(LibcOffsetAt(start));
-    slot.uniform = LibcOffsetAt(start + kSecondsPerDay - 1) == slot.offsetAtStart;
-    slot.day = day;
+    // A day seen for the first time is only noted: times scattered over many days cost no more
+    // than asking the C library once each.
+    slot.day = static_cast<std::int32_t>(day);
+    slot.state = DaySlot::kSeen;
+    return LibcOffsetAt(utcSeconds);
   }
-  return slot.uniform ? slot.offsetAtStart : LibcOffsetAt(utcSeconds);
+  if (slot.state == DaySlot::kSeen) {
+    const std::int64_t start = day * kSecondsPerDay;
+    const std::int64_t offset = LibcOffsetAt(start);
+    slot.offsetAtStart = static_cast<std::int32_t>(offset);
+    slot.state =
+        LibcOffsetAt(start + kSecondsPerDay - 1) == offset ? DaySlot::kUniform : DaySlot::kChanging;
+  }
+  return slot.state == DaySlot::kUniform ? slot.offsetAtStart : LibcOffsetAt(utcSeconds);
 }
 
 std::int64_t LocalTimeZone::ToUtcSeconds(std::int64_t wallSeconds) {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace stampwright::platform {
 
@@ -39,14 +39,19 @@ class LocalTimeZone {
   std::int64_t NowWallSeconds();
 
  private:
+  // What the zone says about one UTC day: the offset at its start and whether it stays so all
+  // day. Consecutive days fall into distinct slots, so about eleven years of days are held.
   struct DaySlot {
-    std::int64_t day = std::numeric_limits<std::int64_t>::min();  // UTC day held; min when empty
-    std::int32_t offsetAtStart = 0;
-    bool uniform = false;  // the offset stays offsetAtStart for the whole day
+    static constexpr std::int8_t kSeen = 0;      // met once, nothing looked up yet
+    static constexpr std::int8_t kUniform = 1;   // the offset is offsetAtStart all day
+    static constexpr std::int8_t kChanging = 2;  // the offset changes during the day
+    std::int32_t day = std::numeric_limits<std::int32_t>::min();  // min: empty
+    std::int32_t offsetAtStart : 24 = 0;                          // offsets stay within +-26 hours
+    std::int32_t state : 8 = kSeen;
   };
-  static constexpr std::size_t kSlots = 64;
+  static constexpr std::size_t kSlots = 4096;
 
-  std::array<DaySlot, kSlots> days_{};
+  std::vector<DaySlot> days_;  // allocated on first use
 };
 
 }  // namespace stampwright::platform

@@ -12,12 +12,12 @@
 
 #include "core/columns/default_config_document.h"
 #include "core/platform/file_places.h"
-#include "support/temp_dir.h"
+#include "support/temp_tree.h"
 
 namespace stampwright {
 namespace {
 
-using TempFolder = testing::TempDir;
+using TempFolder = testing::TempTree;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -39,7 +39,7 @@ std::vector<std::string> FolderListing(const std::string& folder) {
 
 TEST(ConfigStore, FirstStartWritesTheDefaultAndASaveWritesTheDocumentWithoutDeclaration) {
   TempFolder dir;
-  const std::string file = dir / "StampwrightConfig.xml";
+  const std::string file = dir.Path("StampwrightConfig.xml");
   {
     TConfig config(file);
     EXPECT_FALSE(config.Problem().has_value());
@@ -56,7 +56,7 @@ TEST(ConfigStore, FirstStartWritesTheDefaultAndASaveWritesTheDocumentWithoutDecl
   const std::string saved = ReadFile(file);
   EXPECT_EQ(saved, expected);
   // Only the file itself: the temporary file of the save is gone.
-  EXPECT_EQ(FolderListing(dir.Path()), std::vector<std::string>{"StampwrightConfig.xml"});
+  EXPECT_EQ(FolderListing(dir.Root()), std::vector<std::string>{"StampwrightConfig.xml"});
 
   // A second run loads the saved file as it is and does not rewrite it.
   TConfig again(file);
@@ -79,7 +79,7 @@ TEST(ConfigStore, AnUnusableFileIsReportedDefaultedAndLeftUntouchedAlsoBySave) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder dir;
-    const std::string file = dir / "StampwrightConfig.xml";
+    const std::string file = dir.Path("StampwrightConfig.xml");
     WriteFile(file, c.content);
 
     TConfig config(file);
@@ -103,13 +103,13 @@ TEST(ConfigStore, AnUnusableFileIsReportedDefaultedAndLeftUntouchedAlsoBySave) {
     config.Root().nodes().Node(0).SetWidth(10);
     config.Save();
     EXPECT_EQ(ReadFile(file), c.content);
-    EXPECT_EQ(FolderListing(dir.Path()), std::vector<std::string>{"StampwrightConfig.xml"});
+    EXPECT_EQ(FolderListing(dir.Root()), std::vector<std::string>{"StampwrightConfig.xml"});
   }
 }
 
 TEST(ConfigStore, AFileThatCannotBeReadIsReportedAndLeftInPlace) {
   TempFolder dir;
-  const std::string file = dir / "StampwrightConfig.xml";
+  const std::string file = dir.Path("StampwrightConfig.xml");
   std::filesystem::create_directory(file);  // something is there, but it is no file
 
   TConfig config(file);
@@ -122,8 +122,8 @@ TEST(ConfigStore, AFileThatCannotBeReadIsReportedAndLeftInPlace) {
 
 TEST(ConfigStore, WhenTheDefaultCannotBeWrittenItServesFromMemoryAndSaveRaises) {
   TempFolder dir;
-  WriteFile(dir / "plain-file", "x");
-  const std::string file = dir / "plain-file/stampwright/StampwrightConfig.xml";
+  WriteFile(dir.Path("plain-file"), "x");
+  const std::string file = dir.Path("plain-file/stampwright/StampwrightConfig.xml");
 
   TConfig config(file);
   ASSERT_TRUE(config.Problem().has_value());
@@ -139,7 +139,7 @@ TEST(ConfigStore, WhenTheDefaultCannotBeWrittenItServesFromMemoryAndSaveRaises) 
 
 TEST(ConfigStore, TheFallbackPlaceIsCreatedWithItsFolders) {
   TempFolder dir;
-  const std::string file = dir / "config-home/stampwright/StampwrightConfig.xml";
+  const std::string file = dir.Path("config-home/stampwright/StampwrightConfig.xml");
   TConfig config(file);
   EXPECT_FALSE(config.Problem().has_value());
   EXPECT_EQ(ReadFile(file), kDefaultConfigDocument);
@@ -147,7 +147,7 @@ TEST(ConfigStore, TheFallbackPlaceIsCreatedWithItsFolders) {
 
 TEST(ConfigStore, SaveKeepsThePermissionsOfTheFileItReplaces) {
   TempFolder dir;
-  const std::string file = dir / "StampwrightConfig.xml";
+  const std::string file = dir.Path("StampwrightConfig.xml");
   WriteFile(file, std::string(kDefaultConfigDocument));
   ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
   TConfig config(file);
@@ -187,13 +187,13 @@ TEST(ConfigPlace, TheCurrentFolderChangesNothing) {
 
   TempFolder elsewhere;
   const auto old = std::filesystem::current_path();
-  std::filesystem::current_path(elsewhere.Path());
+  std::filesystem::current_path(elsewhere.Root());
   const std::string after = ProgramConfigFileName();
   std::filesystem::current_path(old);
 
   EXPECT_EQ(after, before);
-  EXPECT_EQ(after.rfind(elsewhere.Path(), 0), std::string::npos);
-  EXPECT_FALSE(platform::PathExists(elsewhere / "StampwrightConfig.xml"));
+  EXPECT_EQ(after.rfind(elsewhere.Root(), 0), std::string::npos);
+  EXPECT_FALSE(platform::PathExists(elsewhere.Path("StampwrightConfig.xml")));
 }
 
 TEST(ConfigPlace, TheUserConfigFolderComesFromTheEnvironment) {

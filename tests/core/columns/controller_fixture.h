@@ -8,7 +8,7 @@
 #include "core/catalogue/controller.h"
 #include "core/columns/config_store.h"
 #include "core/platform/file_system.h"
-#include "support/temp_dir.h"
+#include "support/temp_tree.h"
 
 namespace stampwright::testing {
 
@@ -52,13 +52,13 @@ class ColumnsFixture {
     ctrl_.ColumnConfig = &*config_;
   }
 
-  std::string ConfigFile() const { return dir_ / "StampwrightConfig.xml"; }
+  std::string ConfigFile() const { return dir_.Path("StampwrightConfig.xml"); }
   TConfig& Config() { return *config_; }
   Catalogue& Tree() { return tree_; }
   TFACtrl& Ctrl() { return ctrl_; }
 
  private:
-  TempDir dir_;
+  TempTree dir_;
   Catalogue tree_;
   NoFileSystem fs_;
   TFACtrl ctrl_;

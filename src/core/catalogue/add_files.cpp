@@ -1,0 +1,244 @@
+#include "core/catalogue/add_files.h"
+
+#include <charconv>
+#include <utility>
+
+#include "core/catalogue/path_helpers.h"
+#include "core/catalogue/time_text.h"
+#include "core/platform/directory_reader.h"
+
+namespace stampwright {
+namespace {
+
+std::string NumberText(std::uint64_t n) {
+  char buffer[24];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, n);
+  return std::string(buffer, result.ptr);
+}
+
+std::uint64_t NumberOf(const std::string& text) {
+  std::uint64_t n = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), n);
+  return result.ec == std::errc() ? n : 0;
+}
+
+std::string TimeTextOf(const std::optional<FileInstant>& instant, const RegionalSettings& settings,
+                       platform::LocalTimeZone& zone) {
+  // No birth time on this file system: the text stays empty.
+  if (!instant) return {};
+  try {
+    return FileTimeToText(*instant, settings, zone);
+  } catch (const TimeRangeError&) {
+    return {};
+  }
+}
+
+void NoteProblem(ReadSummary& summary, std::string_view path, const std::string& reason) {
+  if (summary.firstProblems.size() >= ReadSummary::kProblemsKept) return;
+  std::string line(path);
+  if (!reason.empty()) line.append(": ").append(reason);
+  summary.firstProblems.push_back(std::move(line));
+}
+
+std::string CountText(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// Builds the entries of a walk below one parent node, totals included.
+class TreeBuilder : public platform::TreeVisitor {
+ public:
+  TreeBuilder(CatalogueNode& parent, const RegionalSettings& settings,
+              const ProgressCallback& progress, ReadSummary& summary)
+      : settings_(settings), progress_(progress), summary_(summary) {
+    open_.push_back({&parent, 0});
+  }
+
+  Action OnItem(const platform::DirectoryItem& item, std::string_view path) override {
+    CatalogueNode& node = open_.back().node->AddChild(
+        MakeEntry(path, item.name, item.isDirectory, item.size, item.times, settings_, zone_));
+    ++summary_.entries;
+    if (progress_ && !progress_(summary_.entries)) {
+      summary_.cancelled = true;
+      return Action::Stop;
+    }
+    if (!item.isDirectory) {
+      open_.back().total += item.size;
+      return Action::Continue;
+    }
+    open_.push_back({&node, 0});
+    return Action::Descend;
+  }
+
+  void OnFolderDone() override {
+    const OpenFolder done = open_.back();
+    open_.pop_back();
+    done.node->entry.SetText(ColumnKind::FileSize, NumberText(done.total));
+    open_.back().total += done.total;
+  }
+
+  void OnFolderUnreadable(std::string_view path, const std::string& reason) override {
+    NoteProblem(summary_, path, reason);
+  }
+
+  void OnItemSkipped(std::string_view path, bool vanished, const std::string& reason) override {
+    NoteProblem(summary_, path, vanished ? std::string("vanished while being read") : reason);
+  }
+
+  std::uint64_t Total() const { return open_.front().total; }
+
+ private:
+  struct OpenFolder {
+    CatalogueNode* node;
+    std::uint64_t total;  // of the files below it so far
+  };
+  const RegionalSettings& settings_;
+  platform::LocalTimeZone zone_;
+  const ProgressCallback& progress_;
+  ReadSummary& summary_;
+  std::vector<OpenFolder> open_;
+};
+
+}  // namespace
+
+std::string DescribeReadProblems(const ReadSummary& summary) {
+  std::string text;
+  auto add = [&](std::string sentence) {
+    if (!text.empty()) text += ' ';
+    text += sentence;
+  };
+  if (summary.foldersUnreadable > 0)
+    add(CountText(summary.foldersUnreadable, "folder", "folders") + " could not be read.");
+  if (summary.itemsVanished > 0)
+    add(CountText(summary.itemsVanished, "item", "items") + " vanished while being read.");
+  if (summary.itemsUnreadable > 0)
+    add(CountText(summary.itemsUnreadable, "item", "items") + " could not be read.");
+  return text;
+}
+
+TFileEntry MakeEntry(std::string_view path, std::string_view name, bool isDirectory,
+                     std::uint64_t size, const platform::ItemTimes& times,
+                     const RegionalSettings& settings, platform::LocalTimeZone& zone) {
+  TFileEntry e;
+  e.SetText(ColumnKind::FullPath, std::string(path));
+  e.SetText(ColumnKind::FileName, WithoutTrailingSeparator(name));
+  e.SetText(ColumnKind::FileSize, isDirectory ? std::string("0") : NumberText(size));
+  if (!isDirectory) e.SetText(ColumnKind::FileExt, FileExtOf(path));
+  e.SetText(ColumnKind::FileType, isDirectory ? "folder" : "file");
+  e.SetTimeAndPreview(TimeKind::Create, TimeTextOf(times.birth, settings, zone));
+  e.SetTimeAndPreview(TimeKind::Access, TimeTextOf(times.access, settings, zone));
+  e.SetTimeAndPreview(TimeKind::Write, TimeTextOf(times.write, settings, zone));
+  return e;
+}
+
+std::optional<TFileEntry> ReadFileEntry(const std::string& path, const RegionalSettings& settings) {
+  if (path.empty() || path.back() == '/') return std::nullopt;
+  std::string reason;
+  const std::optional<platform::ItemInfo> info = platform::ReadPathItem(path, reason);
+  if (!info) return std::nullopt;
+  const std::size_t slash = path.rfind('/');
+  const std::string_view name = slash == std::string::npos
+                                    ? std::string_view(path)
+                                    : std::string_view(path).substr(slash + 1);
+  platform::LocalTimeZone zone;
+  return MakeEntry(path, name, info->isDirectory, info->size, info->times, settings, zone);
+}
+
+CatalogueNode* AddFileEntry(const std::string& path, Catalogue& list,
+                            const RegionalSettings& settings) {
+  std::optional<TFileEntry> entry = ReadFileEntry(path, settings);
+  if (!entry) return nullptr;
+  return &list.AddTopLevel(std::move(*entry));
+}
+
+ReadSummary ScanFolder(const std::string& folder, CatalogueNode& parent,
+                       const RegionalSettings& settings, const ProgressCallback& progress) {
+  ReadSummary summary;
+  TreeBuilder builder(parent, settings, progress, summary);
+  const platform::WalkSummary walk = platform::WalkFolderTree(folder, builder);
+  summary.foldersUnreadable = walk.foldersUnreadable;
+  summary.itemsVanished = walk.itemsVanished;
+  summary.itemsUnreadable = walk.itemsUnreadable;
+  return summary;
+}
+
+std::uint64_t FolderTotalSize(CatalogueNode& folder) {
+  // Post-order without recursion, so that no depth can exhaust the stack.
+  struct Frame {
+    CatalogueNode* node;
+    std::size_t next;
+    std::uint64_t total;
+  };
+  std::vector<Frame> stack{{&folder, 0, 0}};
+  for (;;) {
+    Frame& top = stack.back();
+    const NodeList& children = top.node->Children();
+    if (top.next < children.size()) {
+      CatalogueNode& child = *children[top.next++];
+      if (child.entry.IsFolder())
+        stack.push_back({&child, 0, 0});
+      else
+        top.total += NumberOf(child.entry.FileSize());
+      continue;
+    }
+    const Frame done = top;
+    stack.pop_back();
+    if (stack.empty()) return done.total;
+    done.node->entry.SetText(ColumnKind::FileSize, NumberText(done.total));
+    stack.back().total += done.total;
+  }
+}
+
+FolderTree ReadFolderTree(const std::string& folder, const RegionalSettings& settings,
+                          const ProgressCallback& progress) {
+  FolderTree tree;
+  // An empty path would otherwise be read as the root folder.
+  if (folder.empty()) return tree;
+
+  std::optional<TFileEntry> entry = ReadFileEntry(folder, settings);
+  // Holds the folder's entry, or stands in for the top level when the path names no item.
+  auto holder = std::make_unique<CatalogueNode>(entry ? std::move(*entry) : TFileEntry{});
+  if (entry) {
+    ++tree.summary.entries;
+    if (progress && !progress(tree.summary.entries)) {
+      tree.summary.cancelled = true;
+      return tree;
+    }
+  }
+
+  if (!entry || holder->entry.IsFolder()) {
+    ReadSummary scan =
+        ScanFolder(WithTrailingSeparator(folder), *holder, settings,
+                   [&](std::size_t n) { return !progress || progress(tree.summary.entries + n); });
+    scan.entries += tree.summary.entries;
+    tree.summary = std::move(scan);
+    if (tree.summary.cancelled) return tree;
+  }
+
+  if (entry) {
+    if (holder->entry.IsFolder()) {
+      std::uint64_t total = 0;
+      for (const auto& child : holder->Children()) total += NumberOf(child->entry.FileSize());
+      holder->entry.SetText(ColumnKind::FileSize, NumberText(total));
+    }
+    holder->expanded = true;
+    tree.nodes.push_back(std::move(holder));
+  } else {
+    tree.nodes = std::move(holder->MutableChildren());
+  }
+  return tree;
+}
+
+void AttachFolderTree(Catalogue& list, FolderTree& tree) {
+  if (tree.nodes.empty()) return;
+  list.AttachTopLevel(std::move(tree.nodes));
+  tree.nodes.clear();
+}
+
+ReadSummary AddFolder(Catalogue& list, const std::string& folder,
+                      const RegionalSettings& settings) {
+  FolderTree tree = ReadFolderTree(folder, settings);
+  AttachFolderTree(list, tree);
+  return std::move(tree.summary);
+}
+
+}  // namespace stampwright

@@ -1,0 +1,160 @@
+#include "core/catalogue/apply_changes.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/catalogue/controller.h"
+#include "core/catalogue/time_text.h"
+#include "core/catalogue/write_file_times.h"
+
+namespace stampwright {
+
+ApplySnapshot TakeApplySnapshot(const Catalogue& list) {
+  ApplySnapshot snapshot;
+  std::size_t index = 0;
+  list.Walk([&](const CatalogueNode& node) {
+    const std::size_t walkIndex = index++;
+    if (!node.checked) return;
+    const TFileEntry& e = node.entry;
+    ApplyItem item;
+    item.path = e.FullPath();
+    for (TimeKind t : kTimeKinds) {
+      const auto i = static_cast<std::size_t>(t);
+      item.previews[i] = e.PreviewTime(t);
+      item.current[i] = e.CurrentTime(t);
+    }
+    item.walkIndex = walkIndex;
+    snapshot.items.push_back(std::move(item));
+  });
+  return snapshot;
+}
+
+ApplyItemResult WriteApplyItem(const ApplyItem& item, const RegionalSettings& settings,
+                               platform::FileSystem& fs, platform::LocalTimeZone& zone) {
+  const TimeTexts previews = {item.previews[0], item.previews[1], item.previews[2]};
+  const TimeTexts current = {item.current[0], item.current[1], item.current[2]};
+  ApplyItemResult result;
+  try {
+    WriteOutcome outcome = WriteFileTimes(item.path, previews, current, settings, fs, zone);
+    result.status = outcome.ok ? ApplyStatus::Written : ApplyStatus::Failed;
+    result.reason = std::move(outcome.reason);
+  } catch (const TimeTextError& e) {
+    result.status = ApplyStatus::Failed;
+    result.reason = e.what();
+  }
+  return result;
+}
+
+ApplyResult WriteApplySnapshot(const ApplySnapshot& snapshot, const RegionalSettings& settings,
+                               platform::FileSystem& fs, const ProgressCallback& progress) {
+  ApplyResult result;
+  result.items.resize(snapshot.items.size());
+  platform::LocalTimeZone zone;
+  for (std::size_t i = 0; i < snapshot.items.size(); ++i) {
+    result.items[i] = WriteApplyItem(snapshot.items[i], settings, fs, zone);
+    ++result.visited;
+    if (result.items[i].status == ApplyStatus::Written) ++result.written;
+    if (progress && !progress(result.visited) && result.visited < snapshot.items.size()) {
+      result.cancelled = true;
+      break;
+    }
+  }
+  return result;
+}
+
+void MergeApplyResult(Catalogue& list, const ApplySnapshot& snapshot, const ApplyResult& result) {
+  UpdateBracket bracket(list);
+  const std::size_t count = std::min(snapshot.items.size(), result.items.size());
+  std::size_t next = 0;  // the next snapshot item to find
+  std::size_t index = 0;
+  bool changed = false;
+  list.Walk([&](CatalogueNode& node) {
+    const std::size_t walkIndex = index++;
+    while (next < count && snapshot.items[next].walkIndex < walkIndex) ++next;
+    if (next == count || snapshot.items[next].walkIndex != walkIndex) return;
+    const ApplyItem& item = snapshot.items[next];
+    const ApplyItemResult& r = result.items[next];
+    ++next;
+    if (node.entry.FullPath() != item.path) return;
+    switch (r.status) {
+      case ApplyStatus::NotVisited:
+        return;
+      case ApplyStatus::Written:
+        for (TimeKind t : kTimeKinds)
+          node.entry.SetTimeAndPreview(t, item.previews[static_cast<std::size_t>(t)]);
+        node.entry.Changed = 0;
+        break;
+      case ApplyStatus::Failed:
+        node.entry.Changed = 1;
+        break;
+    }
+    changed = true;
+  });
+  if (changed) list.MarkDataChanged();
+}
+
+std::string SuccessRateText(std::size_t changed, std::size_t total,
+                            const RegionalSettings& settings) {
+  if (total == 0) return "100%";
+  // Hundredths of a percent, rounded half away from zero, in exact integers.
+  const auto c = static_cast<unsigned long long>(changed);
+  const auto t = static_cast<unsigned long long>(total);
+  const unsigned long long hundredths = (c * 20000ULL + t) / (2ULL * t);
+  std::string text = std::to_string(hundredths / 100);
+  text += settings.decimalSeparator;
+  const unsigned long long fraction = hundredths % 100;
+  text.push_back(static_cast<char>('0' + fraction / 10));
+  text.push_back(static_cast<char>('0' + fraction % 10));
+  text.push_back('%');
+  return text;
+}
+
+std::string ApplyReport(const ApplySnapshot& snapshot, const ApplyResult& result,
+                        const RegionalSettings& settings) {
+  std::string text = "total file: " + std::to_string(result.visited) +
+                     "; success changed file: " + std::to_string(result.written) +
+                     ";success rate: " + SuccessRateText(result.written, result.visited, settings);
+  std::size_t failed = 0;
+  for (std::size_t i = 0; i < result.items.size() && i < snapshot.items.size(); ++i) {
+    if (result.items[i].status != ApplyStatus::Failed) continue;
+    if (++failed > kFailuresNamed) continue;
+    text += '\n';
+    text += snapshot.items[i].path;
+    text += ": ";
+    text += result.items[i].reason;
+  }
+  if (failed > kFailuresNamed) text += "\nand " + std::to_string(failed - kFailuresNamed) + " more";
+  if (result.cancelled) {
+    const std::size_t notVisited = snapshot.items.size() - result.visited;
+    text += "\nCancelled: " + std::to_string(notVisited) +
+            (notVisited == 1 ? " checked entry was" : " checked entries were") + " not visited.";
+  }
+  return text;
+}
+
+ApplySnapshot TFACtrl::TakeApplySnapshot() const { return stampwright::TakeApplySnapshot(tree_); }
+
+ApplyResult TFACtrl::WriteApplySnapshot(const ApplySnapshot& snapshot,
+                                        const ProgressCallback& progress) {
+  if (JournalFile.empty())
+    return stampwright::WriteApplySnapshot(snapshot, settings_, fs_, progress);
+  // The journal is on disk before the first file is touched; if it cannot be written, this
+  // throws and nothing is written.
+  const RecordedJournal journal = RecordApplyJournal(snapshot, JournalFile, fs_);
+  ApplyResult result = stampwright::WriteApplySnapshot(snapshot, settings_, fs_, progress);
+  KeepWrittenInJournal(journal, result);
+  return result;
+}
+
+std::string TFACtrl::FinishApply(const ApplySnapshot& snapshot, const ApplyResult& result) {
+  MergeApplyResult(tree_, snapshot, result);
+  return ApplyReport(snapshot, result, settings_);
+}
+
+std::string TFACtrl::ApplyChanges(const ProgressCallback& progress) {
+  const ApplySnapshot snapshot = TakeApplySnapshot();
+  const ApplyResult result = WriteApplySnapshot(snapshot, progress);
+  return FinishApply(snapshot, result);
+}
+
+}  // namespace stampwright

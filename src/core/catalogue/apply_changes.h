@@ -1,0 +1,78 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/progress.h"
+#include "core/catalogue/regional_settings.h"
+#include "core/platform/file_system.h"
+#include "core/platform/time_zone.h"
+
+namespace stampwright {
+
+// Applying the previews runs in three steps, so that the writing can leave the GUI thread:
+//   1. TakeApplySnapshot (GUI thread): what every checked entry is to get, in walk order;
+//   2. WriteApplySnapshot (any thread): writes it, touching no entry;
+//   3. MergeApplyResult + ApplyReport (GUI thread): brings the entries up to date, builds the text.
+// TFACtrl::ApplyChanges does all three at once.
+
+// One checked entry: where it is written and what with. Texts in the order Create, Access, Write.
+struct ApplyItem {
+  std::string path;
+  std::array<std::string, 3> previews;
+  std::array<std::string, 3> current;
+  std::size_t walkIndex = 0;  // the entry's position in a walk over all entries
+};
+
+struct ApplySnapshot {
+  std::vector<ApplyItem> items;  // walk order
+};
+
+enum class ApplyStatus : std::uint8_t { NotVisited, Written, Failed };
+
+struct ApplyItemResult {
+  ApplyStatus status = ApplyStatus::NotVisited;
+  std::string reason;  // why it failed
+};
+
+struct ApplyResult {
+  std::vector<ApplyItemResult> items;  // one per snapshot item, same order
+  std::size_t visited = 0;             // the report's "total file"
+  std::size_t written = 0;             // the report's "success changed file"
+  bool cancelled = false;              // stopped before the last item
+};
+
+ApplySnapshot TakeApplySnapshot(const Catalogue& list);
+
+// Writes one item with WriteFileTimes. A preview that cannot be read fails the item with the
+// conversion message; nothing of it is written.
+ApplyItemResult WriteApplyItem(const ApplyItem& item, const RegionalSettings& settings,
+                               platform::FileSystem& fs, platform::LocalTimeZone& zone);
+
+// Writes the items in order. progress is told the number of items visited after each one and may
+// cancel: the item being written is finished, the rest stay NotVisited.
+ApplyResult WriteApplySnapshot(const ApplySnapshot& snapshot, const RegionalSettings& settings,
+                               platform::FileSystem& fs, const ProgressCallback& progress = {});
+
+// In one update: a written entry takes its previews as current times and Changed 0; a failed one
+// gets Changed 1; others stay. An entry no longer at its place (the list changed meanwhile) is
+// left alone.
+void MergeApplyResult(Catalogue& list, const ApplySnapshot& snapshot, const ApplyResult& result);
+
+// "total file: N; success changed file: M;success rate: R", then the failed paths with their
+// reasons (at most kFailuresNamed, then "and K more"), then, after a cancel, how many checked
+// entries were not visited. Lines are separated by "\n".
+std::string ApplyReport(const ApplySnapshot& snapshot, const ApplyResult& result,
+                        const RegionalSettings& settings);
+inline constexpr std::size_t kFailuresNamed = 20;
+
+// changed / total as a percentage with two decimals, rounded half away from zero, with the
+// settings' decimal separator, and "%"; "100%" when total is 0.
+std::string SuccessRateText(std::size_t changed, std::size_t total,
+                            const RegionalSettings& settings);
+
+}  // namespace stampwright

@@ -1,0 +1,142 @@
+#include "core/catalogue/undo_apply.h"
+
+#include <unordered_map>
+#include <utility>
+
+#include "core/catalogue/controller.h"
+#include "core/catalogue/time_text.h"
+#include "core/platform/time_zone.h"
+
+namespace stampwright {
+namespace {
+
+bool ChangesSomething(const ApplyItem& item) {
+  for (std::size_t k = 0; k < item.previews.size(); ++k)
+    if (item.previews[k] != item.current[k]) return true;
+  return false;
+}
+
+}  // namespace
+
+RecordedJournal RecordApplyJournal(const ApplySnapshot& snapshot, const std::string& journalFile,
+                                   platform::FileSystem& fs) {
+  RecordedJournal record;
+  record.file = journalFile;
+  JournalText text;
+  std::string reason;
+  for (std::size_t i = 0; i < snapshot.items.size(); ++i) {
+    const ApplyItem& item = snapshot.items[i];
+    if (!ChangesSomething(item)) continue;
+    const auto info = fs.ReadItem(item.path, reason);
+    if (!info) continue;
+    JournalEntry entry{item.path, info->times.birth, info->times.access, info->times.write};
+    text.Add(entry);
+    record.entries.push_back(std::move(entry));
+    record.snapshotIndex.push_back(i);
+  }
+  SaveJournal(journalFile, text);
+  return record;
+}
+
+void KeepWrittenInJournal(const RecordedJournal& journal, const ApplyResult& result) noexcept {
+  try {
+    JournalText text;
+    bool dropped = false;
+    for (std::size_t e = 0; e < journal.entries.size(); ++e) {
+      const std::size_t i = journal.snapshotIndex[e];
+      if (i < result.items.size() && result.items[i].status == ApplyStatus::Written) {
+        text.Add(journal.entries[e]);
+      } else {
+        dropped = true;
+      }
+    }
+    if (dropped) SaveJournal(journal.file, text);
+  } catch (...) {
+    // The first journal stays; it names more files than were changed, never fewer.
+  }
+}
+
+UndoRun UndoJournal(std::vector<JournalEntry> entries, platform::FileSystem& fs,
+                    const ProgressCallback& progress) {
+  UndoRun run;
+  run.entries = std::move(entries);
+  run.targets.items.resize(run.entries.size());
+  run.result.items.resize(run.entries.size());
+  std::string reason;
+  for (std::size_t i = 0; i < run.entries.size(); ++i) {
+    const JournalEntry& entry = run.entries[i];
+    run.targets.items[i].path = entry.path;
+    run.targets.items[i].walkIndex = i;
+    ApplyItemResult& r = run.result.items[i];
+    r.status = ApplyStatus::Failed;
+    if (const auto info = fs.ReadItem(entry.path, reason); !info) {
+      r.reason = reason;
+    } else if (entry.birth && info->times.birth && *entry.birth != *info->times.birth) {
+      r.reason =
+          "it was replaced after the apply (its creation time differs from the recorded one, and "
+          "a creation time cannot be set on this system); nothing was written";
+    } else if (reason = fs.SetTimes(entry.path, entry.access, entry.write); !reason.empty()) {
+      r.reason = reason;
+    } else {
+      r.status = ApplyStatus::Written;
+      ++run.result.written;
+    }
+    ++run.result.visited;
+    if (progress && !progress(run.result.visited) && run.result.visited < run.entries.size()) {
+      run.result.cancelled = true;
+      break;
+    }
+  }
+  return run;
+}
+
+std::string UndoReport(const UndoRun& run, const RegionalSettings& settings) {
+  return ApplyReport(run.targets, run.result, settings);
+}
+
+void MergeUndoResult(Catalogue& list, const UndoRun& run, const RegionalSettings& settings) {
+  std::unordered_map<std::string_view, const JournalEntry*> restored;
+  for (std::size_t i = 0; i < run.entries.size() && i < run.result.items.size(); ++i)
+    if (run.result.items[i].status == ApplyStatus::Written)
+      restored[run.entries[i].path] = &run.entries[i];
+  if (restored.empty()) return;
+
+  UpdateBracket bracket(list);
+  platform::LocalTimeZone zone;
+  // A time no time text can hold shows as an empty text, as when the entry was read.
+  const auto text = [&](FileInstant instant) {
+    try {
+      return FileTimeToText(instant, settings, zone);
+    } catch (const TimeRangeError&) {
+      return std::string();
+    }
+  };
+  bool changed = false;
+  list.Walk([&](CatalogueNode& node) {
+    const auto it = restored.find(node.entry.FullPath());
+    if (it == restored.end()) return;
+    const JournalEntry& e = *it->second;
+    node.entry.SetTimeAndPreview(TimeKind::Create, node.entry.CurrentTime(TimeKind::Create));
+    node.entry.SetTimeAndPreview(TimeKind::Access, text(e.access));
+    node.entry.SetTimeAndPreview(TimeKind::Write, text(e.write));
+    node.entry.Changed = 0;
+    changed = true;
+  });
+  if (changed) list.MarkDataChanged();
+}
+
+UndoRun TFACtrl::UndoJournalFile(const ProgressCallback& progress) {
+  if (JournalFile.empty()) throw JournalError("there is no undo journal to undo");
+  return UndoJournal(LoadJournal(JournalFile), fs_, progress);
+}
+
+std::string TFACtrl::FinishUndo(const UndoRun& run) {
+  MergeUndoResult(tree_, run, settings_);
+  return UndoReport(run, settings_);
+}
+
+std::string TFACtrl::UndoLastApply(const ProgressCallback& progress) {
+  return FinishUndo(UndoJournalFile(progress));
+}
+
+}  // namespace stampwright

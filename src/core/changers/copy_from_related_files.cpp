@@ -1,0 +1,119 @@
+#include <array>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+#include "core/catalogue/controller.h"
+#include "core/catalogue/time_text.h"
+#include "core/changers/checked_name_index.h"
+#include "core/platform/directory_reader.h"
+#include "core/platform/time_zone.h"
+
+namespace stampwright {
+namespace {
+
+// Walks the searched tree and keeps, for every checked entry that an item matches, the last
+// matching item. Each item is matched before the items of the folder it names.
+class RelatedFilesVisitor : public platform::TreeVisitor {
+ public:
+  explicit RelatedFilesVisitor(Catalogue& tree) : index_(tree) {}
+
+  Action OnItem(const platform::DirectoryItem& item, std::string_view path) override {
+    if (CatalogueNode* target = index_.Find(item.name)) {
+      const auto [it, added] = slot_.try_emplace(target, matches_.size());
+      if (added) matches_.push_back(RelatedMatch{target, {}, {}, {}});
+      RelatedMatch& m = matches_[it->second];
+      m.name = item.name;
+      m.fullPath = path;
+      m.times = item.times;
+    }
+    return Action::Descend;  // folders only; a link is never a folder here
+  }
+
+  std::vector<RelatedMatch> Take() { return std::move(matches_); }
+
+ private:
+  CheckedNameIndex index_;
+  std::unordered_map<const CatalogueNode*, std::size_t> slot_;
+  std::vector<RelatedMatch> matches_;
+};
+
+// Makes the two copy-from column descriptions visible and gives every column's visibility.
+std::vector<bool> ShowCopyFromColumns(TFACtrl& ctrl) {
+  const TXMLNodesType descriptions = ctrl.ConfigStore().Root().nodes();
+  constexpr std::size_t kFirst = 9, kSecond = 10;
+  if (descriptions.Count() <= kSecond) {
+    throw ConfigValueError("the column configuration holds " +
+                           std::to_string(descriptions.Count()) +
+                           " column descriptions, so the copy-from columns (positions 9 and 10) "
+                           "cannot be shown");
+  }
+  descriptions.Node(kFirst).SetVisible(true);
+  descriptions.Node(kSecond).SetVisible(true);
+  return ctrl.ApplyColumnVisibility();
+}
+
+}  // namespace
+
+CatalogueNode* TFACtrl::FindCheckedEntryByName(std::string_view name) {
+  const std::string_view wanted = TrimmedName(name);
+  CatalogueNode* found = nullptr;
+  Tree().WalkChecked([&](CatalogueNode& node) {
+    if (!found && TrimmedName(node.entry.FileName()) == wanted) found = &node;
+  });
+  return found;
+}
+
+std::vector<RelatedMatch> TFACtrl::SearchRelatedFiles(const std::string& dir) {
+  RelatedFilesVisitor visitor(Tree());
+  // Folders that cannot be listed are passed over; the rest of the tree is still searched.
+  platform::WalkFolderTree(dir, visitor);
+  return visitor.Take();
+}
+
+RelatedFilesResult TFACtrl::CopyFromRelatedFiles(bool takeCreate, bool takeAccess, bool takeWrite,
+                                                 const std::string& folder) {
+  if (!takeCreate && !takeAccess && !takeWrite) return {};
+  // An empty folder would otherwise become the root folder and search the whole system.
+  if (folder.empty()) throw std::invalid_argument("no folder was chosen to search");
+  const std::string dir = WithTrailingSlash(folder);
+
+  // Search and make every text first, so that a time that cannot be written as a time text
+  // changes nothing.
+  const std::array<bool, 3> take = {takeCreate, takeAccess, takeWrite};
+  std::vector<RelatedMatch> matches = SearchRelatedFiles(dir);
+  std::vector<std::array<std::string, 3>> texts(matches.size());
+  platform::LocalTimeZone zone;
+  for (std::size_t i = 0; i < matches.size(); ++i) {
+    const platform::ItemTimes& t = matches[i].times;
+    // An item without a birth time (the file system keeps none) gives no Create text.
+    if (take[0] && t.birth) texts[i][0] = FileTimeToText(*t.birth, Settings(), zone);
+    if (take[1]) texts[i][1] = FileTimeToText(t.access, Settings(), zone);
+    if (take[2]) texts[i][2] = FileTimeToText(t.write, Settings(), zone);
+  }
+
+  RecordChangeFlags(takeCreate, takeAccess, takeWrite);
+  UpdateBracket bracket(Tree());
+  for (std::size_t i = 0; i < matches.size(); ++i) {
+    TFileEntry& e = matches[i].target->entry;
+    for (const TimeKind kind : kTimeKinds) {
+      std::string& text = texts[i][static_cast<std::size_t>(kind)];
+      if (!text.empty()) e.SetPreviewTime(kind, std::move(text));
+    }
+    e.SetText(ColumnKind::CopyFromFileName, std::move(matches[i].name));
+    e.SetText(ColumnKind::CopyFromFullPath, std::move(matches[i].fullPath));
+    e.Changed = 1;
+  }
+  Tree().MarkDataChanged();
+
+  RelatedFilesResult result;
+  result.matched = matches.size();
+  try {
+    result.columnShown = ShowCopyFromColumns(*this);
+  } catch (const ConfigValueError& e) {
+    result.columnProblem = e.what();
+  }
+  return result;
+}
+
+}  // namespace stampwright

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/catalogue/catalogue.h"
+#include "core/platform/file_system.h"
+
+namespace stampwright {
+
+// The item that the related-files search chose for one checked entry: the last same-named item
+// in search order.
+struct RelatedMatch {
+  CatalogueNode* target = nullptr;
+  std::string name;      // the found item's name, as listed
+  std::string fullPath;  // the searched folder's path, then the item's path below it
+  platform::ItemTimes times;
+};
+
+// What CopyFromRelatedFiles did.
+struct RelatedFilesResult {
+  std::size_t matched = 0;  // checked entries that got the times of a same-named item
+  // Whether each list column is shown, by position, as the column descriptions now say (the two
+  // copy-from columns made visible); the window shows and hides its columns so. Empty when the
+  // visibility could not be worked out: then columnProblem says why.
+  std::vector<bool> columnShown;
+  std::string columnProblem;
+};
+
+// The folder the related-files search starts at, as the start of every found path: "/" added
+// unless the text already ends in one, so the root folder "/" stays "/".
+std::string WithTrailingSlash(std::string_view folder);
+
+// A name with leading and trailing spaces and control characters removed, as names are compared
+// by the related-files search.
+std::string_view TrimmedName(std::string_view name);
+
+}  // namespace stampwright

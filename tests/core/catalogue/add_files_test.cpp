@@ -1,0 +1,320 @@
+#include "core/catalogue/add_files.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/catalogue/path_helpers.h"
+#include "core/catalogue/time_text.h"
+#include "core/platform/directory_reader.h"
+#include "support/scoped_time_zone.h"
+#include "support/temp_tree.h"
+
+namespace stampwright {
+namespace {
+
+using testing::RunWithoutOverridingPermissions;
+using testing::ScopedTimeZone;
+using testing::SetItemTimes;
+using testing::TempTree;
+
+constexpr std::uint64_t kFiveGiB = 5ULL << 30;
+
+std::vector<std::string> Names(const NodeList& list) {
+  std::vector<std::string> names;
+  for (const auto& n : list) names.push_back(n->entry.FileName());
+  return names;
+}
+
+std::vector<std::string> SystemOrder(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* d = opendir(folder.c_str());
+  while (const dirent* e = readdir(d)) {
+    const std::string n = e->d_name;
+    if (n != "." && n != "..") names.push_back(n);
+  }
+  closedir(d);
+  return names;
+}
+
+const CatalogueNode& Child(const CatalogueNode& parent, const std::string& name) {
+  for (const auto& c : parent.Children())
+    if (c->entry.FileName() == name) return *c;
+  throw std::runtime_error("no child " + name);
+}
+
+class AddFilesTest : public ::testing::Test {
+ protected:
+  ScopedTimeZone zone_{"Europe/Berlin"};
+  RegionalSettings settings_ = RegionalSettings::German();
+  TempTree t_;
+};
+
+TEST(PathHelpers, FileExtOfTakesTheTextAfterTheLastDotOfTheLastPart) {
+  const std::map<std::string, std::string> cases = {
+      {"/data/archive.tar.gz", "gz"},
+      {"/data/README", ""},
+      {"/my.folder/README", ""},
+      {"/home/u/.bashrc", "bashrc"},
+      {"/data/ends.", ""},
+      {"name.txt", "txt"},
+      {"/a:b/c:d.e", "e"},
+      {"/x/y.z:w", "z:w"},
+      {"", ""},
+  };
+  for (const auto& [path, ext] : cases) EXPECT_EQ(FileExtOf(path), ext) << path;
+}
+
+TEST(PathHelpers, TrailingSeparatorsAreAddedAndRemovedOnce) {
+  const std::vector<std::array<std::string, 3>> cases = {
+      // text, with, without
+      {"", "/", ""},
+      {"/", "/", ""},
+      {"/data", "/data/", "/data"},
+      {"/data/", "/data/", "/data"},
+      {"a//", "a//", "a/"},
+  };
+  for (const auto& [text, with, without] : cases) {
+    EXPECT_EQ(WithTrailingSeparator(text), with) << text;
+    EXPECT_EQ(WithoutTrailingSeparator(text), without) << text;
+  }
+}
+
+TEST_F(AddFilesTest, AFileEntryIsFilledFromTheItemWithPreviewsEqualToItsTimes) {
+  const std::string path = t_.File("report.final.pdf", "0123456789");
+  SetItemTimes(path, 1'719'784'800, 1'709'294'709, 999'000'000, 500'000'000);
+  Catalogue list;
+  CatalogueNode* node = AddFileEntry(path, list, settings_);
+  ASSERT_NE(node, nullptr);
+  const TFileEntry& e = node->entry;
+  EXPECT_EQ(e.FullPath(), path);
+  EXPECT_EQ(e.FileName(), "report.final.pdf");
+  EXPECT_EQ(e.FileSize(), "10");
+  EXPECT_EQ(e.FileExt(), "pdf");
+  EXPECT_EQ(e.FileType(), "file");
+  EXPECT_EQ(e.CurrentTime(TimeKind::Access), "01.07.2024");  // midnight: the date alone
+  EXPECT_EQ(e.CurrentTime(TimeKind::Write), "01.03.2024 13:05:09");
+  std::string reason;
+  const auto info = platform::ReadPathItem(path, reason);
+  ASSERT_TRUE(info.has_value());
+  EXPECT_EQ(e.CurrentTime(TimeKind::Create),
+            info->times.birth ? FileTimeToText(*info->times.birth, settings_) : "");
+  for (TimeKind k : kTimeKinds) EXPECT_EQ(e.PreviewTime(k), e.CurrentTime(k));
+  EXPECT_EQ(e.Changed, 0);
+  EXPECT_TRUE(node->checked);
+  EXPECT_TRUE(e.Text(ColumnKind::Description).empty());
+  EXPECT_TRUE(e.Text(ColumnKind::CopyFromFullPath).empty());
+}
+
+TEST_F(AddFilesTest, AddingTheSameFileTwiceGivesTwoCheckedEntriesAndAMissingPathNone) {
+  const std::string path = t_.File("twice.txt");
+  Catalogue list;
+  ASSERT_NE(AddFileEntry(path, list, settings_), nullptr);
+  ASSERT_NE(AddFileEntry(path, list, settings_), nullptr);
+  AddFolder(list, t_.Root(), settings_);  // and once more inside its folder
+  ASSERT_EQ(list.TopLevel().size(), 3u);
+  EXPECT_TRUE(list.TopLevel()[0]->checked);
+  EXPECT_TRUE(list.TopLevel()[1]->checked);
+  EXPECT_EQ(list.TopLevel()[1]->entry.FullPath(), path);
+  EXPECT_EQ(Child(*list.TopLevel()[2], "twice.txt").entry.FullPath(), path);
+
+  for (const std::string& none :
+       {t_.Path("missing"), t_.Root() + "/", std::string("/"), std::string()})
+    EXPECT_EQ(AddFileEntry(none, list, settings_), nullptr) << none;
+  EXPECT_EQ(list.TopLevel().size(), 3u);
+}
+
+TEST_F(AddFilesTest, AnEmptyFolderGivesOneExpandedFolderEntryWithSizeZero) {
+  const std::string path = t_.Folder("empty.d");
+  Catalogue list;
+  const ReadSummary s = AddFolder(list, path, settings_);
+  ASSERT_EQ(list.TopLevel().size(), 1u);
+  const CatalogueNode& n = *list.TopLevel()[0];
+  EXPECT_EQ(n.entry.FileType(), "folder");
+  EXPECT_EQ(n.entry.FileName(), "empty.d");
+  EXPECT_EQ(n.entry.FileExt(), "");  // a folder has none, dot or not
+  EXPECT_EQ(n.entry.FileSize(), "0");
+  EXPECT_TRUE(n.Children().empty());
+  EXPECT_TRUE(n.expanded);
+  EXPECT_EQ(s.entries, 1u);
+  EXPECT_EQ(DescribeReadProblems(s), "");
+}
+
+TEST_F(AddFilesTest, AFolderTreeKeepsListingOrderHiddenItemsAndExactTotalsAtEveryDepth) {
+  const std::string top = t_.Folder("top");
+  t_.File("top/a.bin", std::string(10, 'a'));
+  t_.File("top/.hidden", "hh");
+  t_.Folder("top/sub1");
+  t_.SparseFile("top/sub1/big.img", kFiveGiB);
+  t_.Folder("top/sub1/sub2");
+  t_.File("top/sub1/sub2/c", "1234567");
+  t_.Folder("top/sub1/sub2/nothing");
+  t_.Folder("top/.sub3");
+
+  Catalogue list;
+  list.AddTopLevel(TFileEntry{});  // something already there
+  const ReadSummary s = AddFolder(list, top, settings_);
+  EXPECT_EQ(s.entries, 9u);
+  ASSERT_EQ(list.TopLevel().size(), 2u);
+  const CatalogueNode& root = *list.TopLevel()[1];
+
+  EXPECT_EQ(Names(root.Children()), SystemOrder(top));
+  const CatalogueNode& sub1 = Child(root, "sub1");
+  const CatalogueNode& sub2 = Child(sub1, "sub2");
+  EXPECT_EQ(Names(sub1.Children()), SystemOrder(top + "/sub1"));
+  EXPECT_EQ(Child(root, ".hidden").entry.FileExt(), "hidden");
+  EXPECT_EQ(Child(sub1, "big.img").entry.FileSize(), std::to_string(kFiveGiB));
+  EXPECT_EQ(Child(sub1, "big.img").entry.FullPath(), top + "/sub1/big.img");
+
+  const std::map<const CatalogueNode*, std::uint64_t> totals = {
+      {&root, kFiveGiB + 19},       {&sub1, kFiveGiB + 7},      {&sub2, 7},
+      {&Child(sub2, "nothing"), 0}, {&Child(root, ".sub3"), 0},
+  };
+  for (const auto& [node, total] : totals)
+    EXPECT_EQ(node->entry.FileSize(), std::to_string(total)) << node->entry.FullPath();
+
+  // Only the added folder is expanded.
+  std::size_t expanded = 0;
+  list.Walk([&](const CatalogueNode& n) { expanded += n.expanded ? 1 : 0; });
+  EXPECT_EQ(expanded, 1u);
+  EXPECT_TRUE(root.expanded);
+
+  // FolderTotalSize over the attached tree agrees.
+  EXPECT_EQ(FolderTotalSize(*list.TopLevel()[1]), kFiveGiB + 19);
+  EXPECT_EQ(sub1.entry.FileSize(), std::to_string(kFiveGiB + 7));
+}
+
+TEST_F(AddFilesTest, APathEndingInASeparatorGivesItsItemsAsTopLevelEntries) {
+  t_.File("one.txt", "1");
+  t_.Folder("dir");
+  t_.File("dir/two", "22");
+  Catalogue list;
+  AddFolder(list, t_.Root() + "/", settings_);
+  EXPECT_EQ(Names(list.TopLevel()), SystemOrder(t_.Root()));
+  for (const auto& n : list.TopLevel()) {
+    EXPECT_EQ(n->entry.FullPath(), t_.Root() + "/" + n->entry.FileName());
+    EXPECT_FALSE(n->expanded);
+  }
+  // Folders below such a path still carry their totals.
+  EXPECT_EQ(Child(list.Root(), "dir").entry.FileSize(), "2");
+}
+
+TEST_F(AddFilesTest, LinksAreFileEntriesOfTheirOwnAndALoopCannotHangTheRead) {
+  const std::string top = t_.Folder("loop");
+  t_.Folder("loop/inner");
+  t_.Link("loop/inner/back", "..");
+  t_.Link("loop/self.lnk", ".");
+  Catalogue list;
+  const ReadSummary s = AddFolder(list, top, settings_);
+  EXPECT_EQ(s.entries, 4u);
+  const CatalogueNode& root = *list.TopLevel()[0];
+  const CatalogueNode& link = Child(root, "self.lnk");
+  EXPECT_EQ(link.entry.FileType(), "file");
+  EXPECT_EQ(link.entry.FileExt(), "lnk");
+  EXPECT_EQ(link.entry.FileSize(), "1");  // the link's own size: its target text "."
+  EXPECT_TRUE(link.Children().empty());
+  EXPECT_TRUE(Child(Child(root, "inner"), "back").Children().empty());
+
+  // A link added as a folder is an entry of its own and is not read into either.
+  Catalogue other;
+  AddFolder(other, top + "/self.lnk", settings_);
+  ASSERT_EQ(other.TopLevel().size(), 1u);
+  EXPECT_EQ(other.TopLevel()[0]->entry.FileType(), "file");
+  EXPECT_TRUE(other.TopLevel()[0]->Children().empty());
+}
+
+TEST_F(AddFilesTest, AFolderThatCannotBeReadKeepsItsEntryWithoutChildrenAndIsCounted) {
+  const std::string top = t_.Folder("top");
+  t_.Folder("top/closed");
+  t_.File("top/closed/inside", "12345");
+  t_.File("top/open", "123");
+  chmod(t_.Path("top/closed").c_str(), 0);
+
+  RunWithoutOverridingPermissions([&] {
+    Catalogue list;
+    const ReadSummary s = AddFolder(list, top, settings_);
+    EXPECT_EQ(s.foldersUnreadable, 1u);
+    EXPECT_EQ(DescribeReadProblems(s), "1 folder could not be read.");
+    ASSERT_EQ(s.firstProblems.size(), 1u);
+    EXPECT_EQ(s.firstProblems[0].rfind(top + "/closed: ", 0), 0u) << s.firstProblems[0];
+    const CatalogueNode& root = *list.TopLevel()[0];
+    const CatalogueNode& closed = Child(root, "closed");
+    EXPECT_TRUE(closed.Children().empty());
+    EXPECT_EQ(closed.entry.FileSize(), "0");
+    EXPECT_EQ(root.entry.FileSize(), "3");
+
+    // The added folder itself unreadable: its entry stays, alone.
+    Catalogue alone;
+    EXPECT_EQ(AddFolder(alone, top + "/closed", settings_).foldersUnreadable, 1u);
+    ASSERT_EQ(alone.TopLevel().size(), 1u);
+    EXPECT_TRUE(alone.TopLevel()[0]->Children().empty());
+  });
+}
+
+TEST_F(AddFilesTest, AnItemThatVanishesWhileTheFolderIsReadIsSkippedAndCounted) {
+  const std::string top = t_.Folder("top");
+  for (const char* n : {"f1", "f2", "f3", "f4"}) t_.File(std::string("top/") + n);
+  const std::vector<std::string> order = SystemOrder(top);
+  // After the folder's own entry and its first item, the third item is removed: it is listed
+  // already but its times are not read yet.
+  const FolderTree tree = ReadFolderTree(top, settings_, [&](std::size_t done) {
+    if (done == 2) unlink((top + "/" + order[2]).c_str());
+    return true;
+  });
+  EXPECT_EQ(tree.summary.itemsVanished, 1u);
+  EXPECT_EQ(tree.summary.entries, 4u);
+  ASSERT_EQ(tree.nodes.size(), 1u);
+  EXPECT_EQ(Names(tree.nodes[0]->Children()),
+            (std::vector<std::string>{order[0], order[1], order[3]}));
+  EXPECT_EQ(DescribeReadProblems(tree.summary), "1 item vanished while being read.");
+}
+
+struct CountingObserver : CatalogueObserver {
+  std::vector<CatalogueChange> changes;
+  void CatalogueChanged(const CatalogueChange& c) override { changes.push_back(c); }
+};
+
+TEST_F(AddFilesTest, ATreeIsReadDetachedWithProgressAndAttachedInOneUpdateOrNotAtAllOnCancel) {
+  const std::string top = t_.Folder("top");
+  for (int i = 0; i < 5; ++i) t_.File("top/f" + std::to_string(i));
+  t_.Folder("top/d");
+  t_.File("top/d/g");
+
+  Catalogue list;
+  CountingObserver obs;
+  list.AddObserver(&obs);
+
+  std::vector<std::size_t> told;
+  FolderTree tree = ReadFolderTree(top, settings_, [&](std::size_t n) {
+    told.push_back(n);
+    return true;
+  });
+  EXPECT_TRUE(list.Empty());  // reading touches no list
+  std::vector<std::size_t> expected;
+  for (std::size_t i = 1; i <= 8; ++i) expected.push_back(i);
+  EXPECT_EQ(told, expected);
+  AttachFolderTree(list, tree);
+  ASSERT_EQ(obs.changes.size(), 1u);
+  EXPECT_EQ(obs.changes[0].appendedCount, 1u);
+  EXPECT_EQ(list.CountNodes(), 8u);
+  EXPECT_EQ(list.TopLevel()[0]->Parent(), nullptr);
+
+  for (std::size_t stopAt : {1u, 4u, 8u}) {
+    FolderTree cancelled =
+        ReadFolderTree(top, settings_, [&](std::size_t n) { return n < stopAt; });
+    EXPECT_TRUE(cancelled.summary.cancelled) << stopAt;
+    EXPECT_TRUE(cancelled.nodes.empty()) << stopAt;
+    AttachFolderTree(list, cancelled);
+  }
+  EXPECT_EQ(list.CountNodes(), 8u);
+  EXPECT_EQ(obs.changes.size(), 1u);
+  list.RemoveObserver(&obs);
+}
+
+}  // namespace
+}  // namespace stampwright

@@ -1,0 +1,202 @@
+#include "core/catalogue/undo_apply.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "core/catalogue/add_files.h"
+#include "core/catalogue/controller.h"
+#include "core/catalogue/time_text.h"
+#include "core/platform/whole_file.h"
+#include "support/scoped_time_zone.h"
+#include "support/temp_tree.h"
+
+namespace stampwright {
+namespace {
+
+using Times = std::pair<FileInstant, FileInstant>;  // access, write
+
+Times TimesOf(const std::string& path) {
+  const struct stat st = testing::LStat(path);
+  return {{st.st_atim.tv_sec, static_cast<std::uint32_t>(st.st_atim.tv_nsec)},
+          {st.st_mtim.tv_sec, static_cast<std::uint32_t>(st.st_mtim.tv_nsec)}};
+}
+
+// A file system of items held in memory, for the rules that need a creation time to change.
+class MemoryFileSystem : public platform::FileSystem {
+ public:
+  std::map<std::string, platform::ItemTimes> items;
+  std::string refusal;  // SetTimes fails with this when set
+
+  std::optional<platform::ItemInfo> ReadItem(const std::string& path,
+                                             std::string& reason) override {
+    const auto it = items.find(path);
+    if (it == items.end()) {
+      reason = "No such file or directory";
+      return std::nullopt;
+    }
+    platform::ItemInfo info;
+    info.times = it->second;
+    return info;
+  }
+  std::string SetTimes(const std::string& path, const std::optional<FileInstant>& access,
+                       const std::optional<FileInstant>& write) override {
+    if (!refusal.empty()) return refusal;
+    if (access) items[path].access = *access;
+    if (write) items[path].write = *write;
+    return {};
+  }
+};
+
+class UndoApplyTest : public ::testing::Test {
+ protected:
+  testing::ScopedTimeZone berlin_{"Europe/Berlin"};
+  testing::TempTree tree_;
+  RegionalSettings de_ = RegionalSettings::German();
+  Catalogue list_;
+  TFACtrl ctrl_{list_, de_};
+
+  // Adds a file with the given times; returns its node.
+  CatalogueNode& AddFile(const std::string& name, Times times) {
+    const std::string path = tree_.File(name, name);
+    testing::SetItemTimes(path, times.first.seconds, times.second.seconds, times.first.nanoseconds,
+                          times.second.nanoseconds);
+    return *AddFileEntry(path, list_, de_);
+  }
+};
+
+TEST_F(UndoApplyTest, UndoSetsBackEveryNanosecondAndTheListShowsTheRestoredTimes) {
+  const Times aBefore{{1704870000, 111111111}, {1709208300, 123456789}};
+  const Times bBefore{{1700000000, 1}, {1700000002, 999999999}};
+  CatalogueNode& a = AddFile("a.txt", aBefore);
+  CatalogueNode& b = AddFile("b.txt", bBefore);
+  CatalogueNode& same = AddFile("same.txt", aBefore);  // nothing to change: not journaled
+  a.entry.SetPreviewTime(TimeKind::Write, "01.03.2024 10:00:00");
+  b.entry.SetPreviewTime(TimeKind::Access, "02.03.2024");
+  ctrl_.JournalFile = tree_.Path("state/last-apply.journal");
+
+  EXPECT_EQ(ctrl_.ApplyChanges(), "total file: 3; success changed file: 3;success rate: 100,00%");
+  EXPECT_EQ(TimesOf(a.entry.FullPath()).second, (FileInstant{1709283600, 0}));
+  const std::vector<JournalEntry> journal = LoadJournal(ctrl_.JournalFile);
+  ASSERT_EQ(journal.size(), 2u);
+  EXPECT_EQ(journal[0].path, a.entry.FullPath());
+  EXPECT_EQ(journal[0].access, aBefore.first);
+  EXPECT_EQ(journal[0].write, aBefore.second);
+  EXPECT_EQ(journal[1].path, b.entry.FullPath());
+
+  // The list moved on meanwhile: the entry shows what the apply wrote.
+  EXPECT_EQ(a.entry.CurrentTime(TimeKind::Write), "01.03.2024 10:00:00");
+  b.entry.SetPreviewTime(TimeKind::Write, "05.05.2025");  // a pending change that undo replaces
+  b.entry.Changed = 1;
+
+  EXPECT_EQ(ctrl_.UndoLastApply(), "total file: 2; success changed file: 2;success rate: 100,00%");
+  EXPECT_EQ(TimesOf(a.entry.FullPath()), aBefore);
+  EXPECT_EQ(TimesOf(b.entry.FullPath()), bBefore);
+  EXPECT_EQ(TimesOf(same.entry.FullPath()), aBefore);
+  EXPECT_EQ(a.entry.CurrentTime(TimeKind::Write), "29.02.2024 13:05:00");
+  EXPECT_EQ(a.entry.PreviewTime(TimeKind::Write), "29.02.2024 13:05:00");
+  EXPECT_EQ(b.entry.CurrentTime(TimeKind::Access), "14.11.2023 23:13:20");
+  EXPECT_EQ(b.entry.PreviewTime(TimeKind::Write), b.entry.CurrentTime(TimeKind::Write));
+  EXPECT_EQ(b.entry.Changed, 0);
+  EXPECT_TRUE(testing::LStat(ctrl_.JournalFile).st_size > 0);  // the journal stays
+}
+
+TEST_F(UndoApplyTest, AJournalThatCannotBeWrittenStopsTheApplyBeforeAnyFileIsTouched) {
+  const Times before{{1704870000, 111111111}, {1709208300, 123456789}};
+  CatalogueNode& a = AddFile("a.txt", before);
+  a.entry.SetPreviewTime(TimeKind::Write, "01.03.2024 10:00:00");
+  ctrl_.JournalFile = tree_.File("plain") + "/last-apply.journal";
+  try {
+    ctrl_.ApplyChanges();
+    ADD_FAILURE() << "applied without a journal";
+  } catch (const JournalError& e) {
+    EXPECT_NE(std::string(e.what()).find("cannot write the undo journal " + ctrl_.JournalFile),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(TimesOf(a.entry.FullPath()), before);
+  EXPECT_EQ(a.entry.PreviewTime(TimeKind::Write), "01.03.2024 10:00:00");  // still pending
+
+  ctrl_.JournalFile.clear();
+  EXPECT_THROW(ctrl_.UndoLastApply(), JournalError);
+}
+
+TEST_F(UndoApplyTest, TheJournalKeepsOnlyTheEntriesTheApplyWrote) {
+  CatalogueNode& ok = AddFile("ok.txt", {{100, 1}, {200, 2}});
+  CatalogueNode& gone = AddFile("gone.txt", {{100, 1}, {200, 2}});
+  CatalogueNode& create = AddFile("create.txt", {{100, 1}, {200, 2}});
+  for (CatalogueNode* n : {&ok, &gone, &create})
+    n->entry.SetPreviewTime(TimeKind::Write, "01.03.2024 10:00:00");
+  create.entry.SetPreviewTime(TimeKind::Create, "01.01.2000");  // cannot be set: fails
+  ASSERT_EQ(unlink(gone.entry.FullPath().c_str()), 0);          // not readable: not recorded
+  ctrl_.JournalFile = tree_.Path("last-apply.journal");
+  const std::string report = ctrl_.ApplyChanges();
+  EXPECT_TRUE(report.starts_with("total file: 3; success changed file: 1;")) << report;
+  const std::vector<JournalEntry> journal = LoadJournal(ctrl_.JournalFile);
+  ASSERT_EQ(journal.size(), 1u);
+  EXPECT_EQ(journal[0].path, ok.entry.FullPath());
+}
+
+TEST(UndoJournal, WritesBackUnlessTheFileWasReplacedAndNamesEveryFailure) {
+  const FileInstant b1{1000, 1}, b2{2000, 2};
+  struct Case {
+    const char* what;
+    std::optional<FileInstant> recordedBirth;
+    std::optional<FileInstant> currentBirth;  // nullopt: none kept
+    bool exists;
+    std::string refusal;
+    const char* reason;  // nullptr: written
+  };
+  const Case cases[] = {
+      {"same creation time", b1, b1, true, "", nullptr},
+      {"no creation time recorded", std::nullopt, b2, true, "", nullptr},
+      {"no creation time kept now", b1, std::nullopt, true, "", nullptr},
+      {"replaced", b1, b2, true, "", "it was replaced after the apply"},
+      {"gone", b1, b1, false, "", "No such file or directory"},
+      {"refused", b1, b1, true, "Operation not permitted", "Operation not permitted"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryFileSystem fs;
+    fs.refusal = c.refusal;
+    if (c.exists) fs.items["/f"] = {c.currentBirth, {7, 7}, {8, 8}};
+    const JournalEntry entry{"/f", c.recordedBirth, {1, 123456789}, {2, 987654321}};
+    const UndoRun run = UndoJournal({entry}, fs);
+    ASSERT_EQ(run.result.items.size(), 1u);
+    EXPECT_EQ(run.result.visited, 1u);
+    if (c.reason == nullptr) {
+      EXPECT_EQ(run.result.items[0].status, ApplyStatus::Written);
+      EXPECT_EQ(fs.items["/f"].access, entry.access);
+      EXPECT_EQ(fs.items["/f"].write, entry.write);
+    } else {
+      EXPECT_EQ(run.result.items[0].status, ApplyStatus::Failed);
+      EXPECT_NE(run.result.items[0].reason.find(c.reason), std::string::npos)
+          << run.result.items[0].reason;
+      EXPECT_NE(UndoReport(run, RegionalSettings::German()).find("/f: " + std::string(c.reason)),
+                std::string::npos);
+      if (c.exists) {
+        EXPECT_EQ(fs.items["/f"].write, (FileInstant{8, 8}));
+      }
+    }
+  }
+}
+
+TEST(UndoJournal, ACancelStopsAfterTheEntryBeingWritten) {
+  MemoryFileSystem fs;
+  std::vector<JournalEntry> entries;
+  for (const char* p : {"/a", "/b", "/c"}) {
+    fs.items[p] = {std::nullopt, {7, 7}, {8, 8}};
+    entries.push_back({p, std::nullopt, {1, 1}, {2, 2}});
+  }
+  const UndoRun run = UndoJournal(entries, fs, [](std::size_t done) { return done < 2; });
+  EXPECT_TRUE(run.result.cancelled);
+  EXPECT_EQ(run.result.visited, 2u);
+  EXPECT_EQ(fs.items["/b"].write, (FileInstant{2, 2}));
+  EXPECT_EQ(fs.items["/c"].write, (FileInstant{8, 8}));
+  EXPECT_NE(UndoReport(run, RegionalSettings::German()).find("Cancelled: 1 checked entry"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace stampwright

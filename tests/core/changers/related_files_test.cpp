@@ -1,0 +1,351 @@
+#include <dirent.h>
+
+#include <algorithm>
+
+#include "changer_fixture.h"
+#include "core/catalogue/time_text.h"
+#include "core/changers/checked_name_index.h"
+#include "core/columns/config_store.h"
+#include "core/columns/default_config_document.h"
+#include "core/platform/directory_reader.h"
+#include "support/scoped_time_zone.h"
+#include "support/temp_tree.h"
+
+namespace stampwright::testing {
+namespace {
+
+// The names of a folder in the order the system lists them.
+std::vector<std::string> SystemOrder(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* d = opendir(folder.c_str());
+  while (const dirent* e = readdir(d)) {
+    const std::string n = e->d_name;
+    if (n != "." && n != "..") names.push_back(n);
+  }
+  closedir(d);
+  return names;
+}
+
+bool ListedBefore(const std::string& folder, const std::string& first, const std::string& second) {
+  const std::vector<std::string> names = SystemOrder(folder);
+  return std::find(names.begin(), names.end(), first) <
+         std::find(names.begin(), names.end(), second);
+}
+
+// A configuration store over a file of the given text in a temporary folder.
+class TempConfig {
+ public:
+  explicit TempConfig(const std::string& text = std::string(kDefaultConfigDocument))
+      : file_(dir_.File("StampwrightConfig.xml", text)), store_(file_) {}
+  TConfig& Store() { return store_; }
+  TXMLNodesType Nodes() { return store_.Root().nodes(); }
+
+ private:
+  TempTree dir_;
+  std::string file_;
+  TConfig store_;
+};
+
+TEST(WithTrailingSlash, AddsOneSlashOnlyWhereNoneEndsTheFolder) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/", "/"}, {"/home/u", "/home/u/"}, {"/home/u/", "/home/u/"}, {"rel", "rel/"}, {"", "/"}};
+  for (const auto& [folder, expected] : cases) EXPECT_EQ(WithTrailingSlash(folder), expected);
+}
+
+TEST(FindCheckedEntryByName, MatchesTheFirstCheckedEntryOfTheTrimmedNameAsTheIndexDoes) {
+  Catalogue tree;
+  NoFileSystem fs;
+  TFACtrl ctrl(tree, RegionalSettings::EnglishUnitedStates(), fs);
+  const std::array<std::string, 3> t = {"1/1/2020", "1/1/2020", "1/1/2020"};
+  CatalogueNode& skipped = tree.AddTopLevel(MakeEntry("same.txt", "/u", t));
+  skipped.checked = false;
+  CatalogueNode& folder = tree.AddTopLevel(MakeEntry("docs", "/u", t, true));
+  folder.checked = false;
+  CatalogueNode& first = folder.AddChild(MakeEntry("same.txt", "/u/docs", t));
+  CatalogueNode& second = tree.AddTopLevel(MakeEntry("same.txt", "/v", t));
+  CatalogueNode& padded = tree.AddTopLevel(MakeEntry(" \tpadded.txt\n ", "/u", t));
+  CatalogueNode& upper = tree.AddTopLevel(MakeEntry("Report.doc", "/u", t));
+  CatalogueNode& inner = tree.AddTopLevel(MakeEntry("a b", "/u", t));
+  (void)second;
+
+  struct Case {
+    std::string name;
+    CatalogueNode* expected;
+  };
+  const Case cases[] = {
+      {"same.txt", &first},  // the unchecked one is passed over, the later one never matched
+      {"padded.txt", &padded}, {"  padded.txt\r", &padded}, {"Report.doc", &upper},
+      {"report.doc", nullptr},  // letter case counts
+      {"Report", nullptr},      // no other rule: the extension is part of the name
+      {"a b", &inner},         {"a  b", nullptr},           {"docs", nullptr},  // unchecked
+      {"", nullptr},
+  };
+  const CheckedNameIndex index(tree);
+  for (const Case& c : cases) {
+    EXPECT_EQ(ctrl.FindCheckedEntryByName(c.name), c.expected) << "[" << c.name << "]";
+    EXPECT_EQ(index.Find(c.name), c.expected) << "[" << c.name << "]";
+  }
+}
+
+// A real tree to search, in Berlin time:
+//   src/a.txt                      access 1'000'000'000, write 1'100'000'000
+//   src/sub/a.txt                  access 1'200'000'000, write 1'300'000'000
+//   src/sub/deep.txt
+//   src/sub/sub                    a file named as its folder: matched after the folder
+//   src/Report.doc                 (the list holds report.doc)
+//   src/b.txt                      (the list holds " b.txt ")
+//   src/c.txt                      (the list holds an unchecked and a checked c.txt)
+//   src/docs/                      a folder, access 1'400'000'000, write 1'500'000'000
+//   src/out -> ../outside          a link, never followed
+//   outside/outside.txt
+class RelatedFilesTest : public ::testing::Test {
+ protected:
+  RelatedFilesTest()
+      : zone("Europe/Berlin"), ctrl(tree, RegionalSettings::EnglishUnitedStates(), fs) {
+    src = t.Folder("src");
+    t.Folder("src/sub");
+    t.Folder("src/docs");
+    t.Folder("outside");
+    t.File("src/a.txt");
+    t.File("src/sub/a.txt");
+    t.File("src/sub/deep.txt");
+    t.File("src/sub/sub");
+    t.File("src/Report.doc");
+    t.File("src/b.txt");
+    t.File("src/c.txt");
+    t.File("outside/outside.txt");
+    t.Link("src/out", "../outside");
+    SetItemTimes(t.Path("src/a.txt"), 1'000'000'000, 1'100'000'000);
+    SetItemTimes(t.Path("src/sub/a.txt"), 1'200'000'000, 1'300'000'000);
+    SetItemTimes(t.Path("src/docs"), 1'400'000'000, 1'500'000'000);
+    SetItemTimes(t.Path("src/sub/sub"), 1'050'000'000, 1'150'000'000);
+    SetItemTimes(t.Path("src/out"), 1'600'000'000, 1'650'000'000);
+    SetItemTimes(t.Path("src/c.txt"), 1'700'000'000, 1'700'000'000);
+
+    const std::array<std::string, 3> old = {"1/1/2000", "1/1/2000", "1/1/2000"};
+    CatalogueNode& list = tree.AddTopLevel(MakeEntry("list", "/l", old, true));
+    list.AddChild(MakeEntry("a.txt", "/l/list", old));
+    list.AddChild(MakeEntry("a.txt", "/l/other", old));  // same name, later: never matched
+    list.AddChild(MakeEntry("report.doc", "/l/list", old));
+    list.AddChild(MakeEntry(" b.txt ", "/l/list", old));
+    list.AddChild(MakeEntry("c.txt", "/l/list", old)).checked = false;
+    list.AddChild(MakeEntry("c.txt", "/l/more", old));
+    list.AddChild(MakeEntry("docs", "/l/list", old, true));
+    list.AddChild(MakeEntry("out", "/l/list", old));
+    list.AddChild(MakeEntry("deep.txt", "/l/list", old));
+    list.AddChild(MakeEntry("sub", "/l/list", old, true));
+    list.AddChild(MakeEntry("outside.txt", "/l/list", old));
+    tree.AddObserver(&observer);
+    ctrl.ColumnConfig = &config.Store();
+  }
+  ~RelatedFilesTest() override { tree.RemoveObserver(&observer); }
+
+  // name | copy-from name | copy-from path | Changed | previews
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    tree.Walk([&](const CatalogueNode& n) {
+      const TFileEntry& e = n.entry;
+      std::string from = e.Text(ColumnKind::CopyFromFullPath);
+      if (from.rfind(src, 0) == 0) from = "<src>" + from.substr(src.size());
+      lines.push_back(Line(e) + " " + e.Text(ColumnKind::CopyFromFileName) + " " + from);
+    });
+    return lines;
+  }
+
+  TempTree t;
+  std::string src;
+  TempConfig config;
+  ScopedTimeZone zone;
+  NoFileSystem fs;
+  Catalogue tree;
+  TFACtrl ctrl;
+  CountingObserver observer;
+};
+
+TEST_F(RelatedFilesTest, CopiesTheTimesOfTheLastSameNamedItemInSearchOrder) {
+  const bool subWins = ListedBefore(src, "a.txt", "sub");
+  const std::string aLine =
+      subWins
+          ? "a.txt 1 [1/1/2000|1/10/2008 10:20:00 PM|3/13/2011 8:06:40 AM] a.txt <src>/sub/a.txt"
+          : "a.txt 1 [1/1/2000|9/9/2001 3:46:40 AM|11/9/2004 12:33:20 PM] a.txt <src>/a.txt";
+
+  const RelatedFilesResult r = ctrl.CopyFromRelatedFiles(false, true, true, src);
+  EXPECT_EQ(r.matched, 7u);
+  const std::vector<std::string> expected = {
+      "list 0 [1/1/2000|1/1/2000|1/1/2000]  ",
+      aLine,
+      "a.txt 0 [1/1/2000|1/1/2000|1/1/2000]  ",
+      "report.doc 0 [1/1/2000|1/1/2000|1/1/2000]  ",
+      Line(ctrl.FindCheckedEntryByName("b.txt")->entry) + " b.txt <src>/b.txt",
+      "c.txt 0 [1/1/2000|1/1/2000|1/1/2000]  ",
+      "c.txt 1 [1/1/2000|11/14/2023 11:13:20 PM|11/14/2023 11:13:20 PM] c.txt <src>/c.txt",
+      "docs 1 [1/1/2000|5/13/2014 6:53:20 PM|7/14/2017 4:40:00 AM] docs <src>/docs",
+      "out 1 [1/1/2000|9/13/2020 2:26:40 PM|4/15/2022 7:20:00 AM] out <src>/out",
+      Line(ctrl.FindCheckedEntryByName("deep.txt")->entry) + " deep.txt <src>/sub/deep.txt",
+      "sub 1 [1/1/2000|4/10/2003 8:40:00 PM|6/11/2006 6:26:40 AM] sub <src>/sub/sub",
+      "outside.txt 0 [1/1/2000|1/1/2000|1/1/2000]  ",
+  };
+  EXPECT_EQ(Lines(), expected);
+  EXPECT_EQ(ctrl.FindCheckedEntryByName("b.txt")->entry.Changed, 1);
+  EXPECT_EQ(ctrl.FindCheckedEntryByName("deep.txt")->entry.Changed, 1);
+  EXPECT_EQ((std::array<bool, 3>{ctrl.ChangeCreate, ctrl.ChangeAccess, ctrl.ChangeWrite}),
+            (std::array<bool, 3>{false, true, true}));
+  EXPECT_EQ(observer.told, 1);
+}
+
+TEST_F(RelatedFilesTest, OnlyTheKindsTakingPartAreCopiedButTheSourceIsAlwaysRecorded) {
+  ctrl.CopyFromRelatedFiles(false, false, true, src + "/docs/../");
+  const TFileEntry& docs = ctrl.FindCheckedEntryByName("docs")->entry;
+  EXPECT_EQ(Line(docs), "docs 1 [1/1/2000|1/1/2000|7/14/2017 4:40:00 AM]");
+  EXPECT_EQ(docs.Text(ColumnKind::CopyFromFullPath), src + "/docs/../docs");
+  EXPECT_EQ((std::array<bool, 3>{ctrl.ChangeCreate, ctrl.ChangeAccess, ctrl.ChangeWrite}),
+            (std::array<bool, 3>{false, false, true}));
+
+  // With Create taking part, an item with a birth time gives its own text; one without keeps the
+  // preview.
+  ctrl.CopyFromRelatedFiles(true, false, false, src);
+  std::string reason;
+  const auto info = platform::ReadPathItem(t.Path("src/docs"), reason);
+  ASSERT_TRUE(info) << reason;
+  EXPECT_EQ(docs.PreviewTime(TimeKind::Create),
+            info->times.birth ? FileTimeToText(*info->times.birth, ctrl.Settings()) : "1/1/2000");
+  EXPECT_EQ(docs.PreviewTime(TimeKind::Write), "7/14/2017 4:40:00 AM");
+}
+
+TEST_F(RelatedFilesTest, NoMatchOrAMissingFolderStillSetsTheFlagsAndShowsTheCopyFromColumns) {
+  const std::vector<std::string> before = Lines();
+  for (const std::string& folder : {t.Folder("empty"), t.Path("missing"), t.Path("src/a.txt")}) {
+    SCOPED_TRACE(folder);
+    TempConfig fresh;
+    ctrl.ColumnConfig = &fresh.Store();
+    TXMLNodesType columns = fresh.Nodes();
+    const RelatedFilesResult r = ctrl.CopyFromRelatedFiles(true, false, false, folder);
+    EXPECT_EQ(r.matched, 0u);
+    EXPECT_EQ(Lines(), before);
+    EXPECT_TRUE(ctrl.ChangeCreate);
+    EXPECT_EQ(r.columnShown, std::vector<bool>(11, true));
+    EXPECT_TRUE(r.columnProblem.empty());
+    EXPECT_TRUE(columns.Node(9).Visible());
+    EXPECT_TRUE(columns.Node(10).Visible());
+  }
+}
+
+TEST_F(RelatedFilesTest, AColumnConfigurationProblemIsReportedAndTheFoundTimesStay) {
+  struct Case {
+    const char* what;
+    std::string document;
+    std::vector<bool> shown;
+    const char* problem;
+  };
+  const std::string node = "<node Name=\"File Name\" Visible=\"False\" Index=\"0\"/>";
+  std::string ten, twelve;
+  for (int i = 0; i < 10; ++i) ten += node;
+  for (int i = 0; i < 12; ++i) twelve += node;
+  const Case cases[] = {
+      {"ten descriptions",
+       "<config><nodes>" + ten + "</nodes></config>",
+       {},
+       "the column configuration holds 10 column descriptions, so the copy-from columns "
+       "(positions 9 and 10) cannot be shown"},
+      {"no nodes at all",
+       "<config/>",
+       {},
+       "the column configuration holds 0 column descriptions, so the copy-from columns "
+       "(positions 9 and 10) cannot be shown"},
+      {"twelve hidden descriptions: only 9 and 10 become visible",
+       "<config><nodes>" + twelve + "</nodes></config>",
+       {false, false, false, false, false, false, false, false, false, true, true, false},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Catalogue fresh;
+    TFACtrl other(fresh, RegionalSettings::EnglishUnitedStates(), fs);
+    fresh.AddTopLevel(MakeEntry("b.txt", "/l", {"1/1/2000", "1/1/2000", "1/1/2000"}));
+    TempConfig store(c.document);
+    other.ColumnConfig = &store.Store();
+    const RelatedFilesResult r = other.CopyFromRelatedFiles(true, true, true, src);
+    EXPECT_EQ(r.matched, 1u);
+    EXPECT_EQ(fresh.TopLevel()[0]->entry.Changed, 1);
+    EXPECT_EQ(fresh.TopLevel()[0]->entry.Text(ColumnKind::CopyFromFileName), "b.txt");
+    EXPECT_EQ(r.columnShown, c.shown);
+    EXPECT_EQ(r.columnProblem, c.problem);
+  }
+
+  // A Visible that cannot be read names the attribute.
+  std::string bad = "<config><nodes>";
+  for (int i = 0; i < 11; ++i) bad += i == 3 ? "<node Visible=\"maybe\"/>" : node;
+  TempConfig store(bad + "</nodes></config>");
+  ctrl.ColumnConfig = &store.Store();
+  const RelatedFilesResult r = ctrl.CopyFromRelatedFiles(true, true, true, src);
+  EXPECT_EQ(r.matched, 7u);
+  EXPECT_TRUE(r.columnShown.empty());
+  EXPECT_NE(r.columnProblem.find("Visible"), std::string::npos) << r.columnProblem;
+}
+
+TEST_F(RelatedFilesTest, TheListedFolderItselfGivesEachFileItsOwnTimesAndPath) {
+  // Entries made from the files themselves, with previews set apart by an earlier change.
+  Catalogue own;
+  TFACtrl c(own, RegionalSettings::EnglishUnitedStates(), fs);
+  for (const char* name : {"a.txt", "b.txt", "Report.doc"}) {
+    std::string reason;
+    const std::string path = src + "/" + name;
+    const auto info = platform::ReadPathItem(path, reason);
+    ASSERT_TRUE(info) << reason;
+    const auto text = [&](FileInstant i) { return FileTimeToText(i, c.Settings()); };
+    own.AddTopLevel(MakeEntry(name, src, {"", text(info->times.access), text(info->times.write)}));
+  }
+  c.SimpleChange(false, true, true, "", "1/1/1990", "1/1/1990");
+
+  c.CopyFromRelatedFiles(false, true, true, src + "/");
+  own.Walk([&](const CatalogueNode& n) {
+    const TFileEntry& e = n.entry;
+    EXPECT_EQ(e.PreviewTime(TimeKind::Access), e.CurrentTime(TimeKind::Access)) << e.FileName();
+    EXPECT_EQ(e.PreviewTime(TimeKind::Write), e.CurrentTime(TimeKind::Write)) << e.FileName();
+    EXPECT_EQ(e.Text(ColumnKind::CopyFromFullPath), e.FullPath());  // one "/" only
+  });
+}
+
+TEST_F(RelatedFilesTest, NothingTakingPartOrNoFolderChangesNothing) {
+  const std::vector<std::string> before = Lines();
+  TXMLNodesType columns = config.Nodes();
+  const RelatedFilesResult r = ctrl.CopyFromRelatedFiles(false, false, false, src);
+  EXPECT_EQ(r.matched, 0u);
+  EXPECT_TRUE(r.columnShown.empty());
+  EXPECT_FALSE(columns.Node(9).Visible());
+  EXPECT_THROW(ctrl.CopyFromRelatedFiles(true, true, true, ""), std::invalid_argument);
+  EXPECT_FALSE(columns.Node(9).Visible());
+  EXPECT_EQ(Lines(), before);
+  EXPECT_EQ((std::array<bool, 3>{ctrl.ChangeCreate, ctrl.ChangeAccess, ctrl.ChangeWrite}),
+            (std::array<bool, 3>{false, false, false}));
+  EXPECT_EQ(observer.told, 0);
+}
+
+TEST(ApplyColumnVisibility, GivesEveryDescriptionsVisibleInOrder) {
+  Catalogue tree;
+  NoFileSystem fs;
+  TFACtrl ctrl(tree, RegionalSettings::EnglishUnitedStates(), fs);
+  struct Case {
+    const char* document;
+    std::vector<bool> shown;  // empty: throws
+  };
+  const Case cases[] = {
+      {"<config><nodes><node Visible=\"True\"/><!-- note --><node Visible=\"false\"/><other/>"
+       "<node Visible=\"1\"/></nodes></config>",
+       {true, false, true}},
+      {"<config/>", {}},
+      {"<config><nodes><node Visible=\"True\"/><node/></nodes></config>", {}},
+  };
+  for (const Case& c : cases) {
+    TempConfig store(c.document);
+    ctrl.ColumnConfig = &store.Store();
+    if (c.shown.empty() && store.Nodes().Count() > 0) {
+      EXPECT_THROW(ctrl.ApplyColumnVisibility(), ConfigValueError) << c.document;
+    } else {
+      EXPECT_EQ(ctrl.ApplyColumnVisibility(), c.shown) << c.document;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace stampwright::testing
