@@ -24,6 +24,7 @@
 #include "gui/changers/piece_field.h"
 #include "gui/changers/prop_changer.h"
 #include "gui/changers/simple_changer.h"
+#include "gui/ui/wait_form.h"
 
 using namespace stampwright;
 using namespace stampwright::gui;
@@ -415,7 +416,8 @@ class TestMainWindow : public QObject {
     QVERIFY(config.open(QIODevice::ReadOnly));
     const QByteArray saved = config.readAll();
     QVERIFY(saved.startsWith("<config"));
-    QVERIFY(saved.contains(R"(Name="File Name" Visible="True" Index="1" DefaultExport="True" Width="95")"));
+    QVERIFY(saved.contains(
+        R"(Name="File Name" Visible="True" Index="1" DefaultExport="True" Width="95")"));
     QVERIFY(saved.contains(R"(Name="File Size" Visible="True" Index="0")"));
     QVERIFY(saved.contains(R"(Name="Copy From File Name" Visible="False" Index="9")"));
 

@@ -89,7 +89,7 @@ class TFMMain::Cells : public CellSource {
 TFMMain::TFMMain(Options options, QWidget* parent)
     : QMainWindow(parent),
       options_(std::move(options)),
-      settings_(options_.settings ? *options_.settings : ReadRegionalSettings()) {
+      settings_(options_.settings ? *options_.settings : platform::ReadRegionalSettings()) {
   setObjectName(QStringLiteral("TFMMain"));
   ask_.chooseFiles = [](QWidget* p) { return QFileDialog::getOpenFileNames(p); };
   ask_.chooseFolder = [](QWidget* p) { return ChooseFolderFromTop(p); };
@@ -119,6 +119,8 @@ TFMMain::TFMMain(Options options, QWidget* parent)
 TFMMain::~TFMMain() {
   delete wait_;
   // The view goes before the model it shows, and the model before the catalogue it observes.
+  listViewport_->removeEventFilter(this);
+  listViewport_ = nullptr;
   delete vt_;
   vt_ = nullptr;
   delete model_;
@@ -152,7 +154,8 @@ void TFMMain::BuildLayout() {
        &TFMMain::SpeedButton1Click},
       {"btnApply", "Apply &Change", "dialog-ok-apply", QStyle::SP_DialogApplyButton,
        &TFMMain::btnApplyClick},
-      {"SpeedButton2", "&Exit", "application-exit", QStyle::SP_DialogCloseButton, &TFMMain::close},
+      {"SpeedButton2", "&Exit", "application-exit", QStyle::SP_DialogCloseButton,
+       &TFMMain::SpeedButton2Click},
   };
   int left = 2;
   for (const Command& c : commands) {
@@ -165,10 +168,7 @@ void TFMMain::BuildLayout() {
     b->setAutoRaise(true);
     b->setGeometry(left, 2, 113, 37);
     const auto handler = c.handler;
-    if (handler == &TFMMain::close)
-      connect(b, &QToolButton::clicked, this, &TFMMain::close);
-    else
-      connect(b, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+    connect(b, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
     left += 118;
   }
   outer->addWidget(panel5);
@@ -268,8 +268,9 @@ void TFMMain::BuildLayout() {
     if (CatalogueNode* n = model_->NodeOf(i)) n->expanded = false;
   });
   // Drops on the list are the window's drops.
-  vt_->viewport()->setAcceptDrops(true);
-  vt_->viewport()->installEventFilter(this);
+  listViewport_ = vt_->viewport();
+  listViewport_->setAcceptDrops(true);
+  listViewport_->installEventFilter(this);
   work->addWidget(vt_, 1);
   outer->addWidget(panel2, 1);
   setCentralWidget(central);
@@ -513,6 +514,8 @@ void TFMMain::AddDroppedPaths(const QStringList& paths) {
 
 void TFMMain::SpeedButton1Click() { catalogue_.Clear(); }
 
+void TFMMain::SpeedButton2Click() { close(); }
+
 void TFMMain::btnApplyClick() {
   Guarded([&] {
     const ApplySnapshot snapshot = TakeApplySnapshot(catalogue_);
@@ -647,7 +650,7 @@ void TFMMain::dropEvent(QDropEvent* event) {
 }
 
 bool TFMMain::eventFilter(QObject* watched, QEvent* event) {
-  if (vt_ != nullptr && watched == vt_->viewport()) {
+  if (listViewport_ != nullptr && watched == listViewport_) {
     switch (event->type()) {
       case QEvent::DragEnter:
         dragEnterEvent(static_cast<QDragEnterEvent*>(event));

@@ -56,6 +56,7 @@ class TFMMain : public QMainWindow {
   void AddDroppedPaths(const QStringList& paths);
   void SpeedButton1Click();
   void btnApplyClick();
+  void SpeedButton2Click();
   void cbCheckAllClick();
   void btnSimpleClick();
   void btnPartClick();
@@ -108,6 +109,7 @@ class TFMMain : public QMainWindow {
   std::unique_ptr<Cells> cells_;
   CatalogueModel* model_ = nullptr;
   QTreeView* vt_ = nullptr;
+  QWidget* listViewport_ = nullptr;  // drops on the list are the window's drops
   TWaitForm* wait_ = nullptr;
   QCheckBox* cbCheckAll_ = nullptr;
   QLabel* statusPanel_ = nullptr;
