@@ -171,6 +171,7 @@ class TestMainWindow : public QObject {
     w.btnOpenClick();
     QCOMPARE(TopNames(m), (QStringList{"sub", "a.txt", "big.bin"}));
     QCOMPARE(Cell(m, 0, 0, m.index(0, 0)), QStringLiteral("c.txt"));
+    QVERIFY(w.VT()->isExpanded(m.index(0, 0)));  // a folder read by "Add Folder" arrives open
     QVERIFY(!w.WaitForm().isVisible());
 
     // A cancelled folder dialog adds nothing but sorts all the same (descending now).

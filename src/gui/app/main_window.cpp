@@ -267,6 +267,11 @@ void TFMMain::BuildLayout() {
   connect(vt_, &QTreeView::collapsed, this, [this](const QModelIndex& i) {
     if (CatalogueNode* n = model_->NodeOf(i)) n->expanded = false;
   });
+  // Entries that arrive open (a folder read by "Add Folder") are shown open.
+  connect(model_, &QAbstractItemModel::rowsInserted, this,
+          [this](const QModelIndex& parent, int first, int last) {
+            if (!parent.isValid()) ExpandOpenNodes(first, last);
+          });
   // Drops on the list are the window's drops.
   listViewport_ = vt_->viewport();
   listViewport_->setAcceptDrops(true);
@@ -364,6 +369,21 @@ std::vector<ColumnLayout> TFMMain::CurrentColumnLayout() const {
     layout.push_back(c);
   }
   return layout;
+}
+
+void TFMMain::ExpandOpenNodes(int firstTop, int lastTop) {
+  std::vector<const CatalogueNode*> open;
+  for (int row = firstTop; row <= lastTop; ++row) {
+    const CatalogueNode* node = model_->NodeOf(model_->index(row, 0));
+    if (node != nullptr && node->expanded) open.push_back(node);
+  }
+  while (!open.empty()) {
+    const CatalogueNode* node = open.back();
+    open.pop_back();
+    vt_->expand(model_->IndexOf(*node));
+    for (const auto& child : node->Children())
+      if (child->expanded) open.push_back(child.get());
+  }
 }
 
 void TFMMain::ShowSortIndicator() {

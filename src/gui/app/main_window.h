@@ -96,6 +96,7 @@ class TFMMain : public QMainWindow {
   void InitColumns();
   void ApplyColumnVisibility(const std::vector<bool>& shown);
   void ShowSortIndicator();
+  void ExpandOpenNodes(int firstTop, int lastTop);
   void SortList();
   void ShowError(const QString& text);
   // Runs a command; an error that ends it is shown in a message box.
