@@ -91,6 +91,7 @@ TFMMain::TFMMain(Options options, QWidget* parent)
       options_(std::move(options)),
       settings_(options_.settings ? *options_.settings : platform::ReadRegionalSettings()) {
   setObjectName(QStringLiteral("TFMMain"));
+  setFont(SmallFont(font()));
   ask_.chooseFiles = [](QWidget* p) { return QFileDialog::getOpenFileNames(p); };
   ask_.chooseFolder = [](QWidget* p) { return ChooseFolderFromTop(p); };
   ask_.runDialog = [](QDialog& d) { return d.exec(); };
@@ -191,7 +192,8 @@ void TFMMain::BuildLayout() {
   panel6->setPalette(barPalette);
   cbCheckAll_ = new QCheckBox(QStringLiteral("Check All"), panel6);
   cbCheckAll_->setObjectName(QStringLiteral("cbCheckAll"));
-  cbCheckAll_->setGeometry(9, 13, 72, 17);
+  cbCheckAll_->move(9, 13);
+  cbCheckAll_->adjustSize();
   cbCheckAll_->setChecked(true);
   connect(cbCheckAll_, &QCheckBox::clicked, this, [this] { cbCheckAllClick(); });
   const Command modes[] = {
