@@ -620,9 +620,9 @@ void TFMMain::btnFileClick() {
       [this](QWidget* parent, const QString& text) { ask_.showMessage(parent, text); });
   if (ask_.runDialog(dialog) != QDialog::Accepted) return;
   Guarded([&] {
-    const RelatedFilesResult result = ctrl_->CopyFromRelatedFiles(
-        dialog.GetCreateChecked(), dialog.GetAccessChecked(), dialog.GetWriteChecked(),
-        dialog.GetFolder(), config_->Root().nodes());
+    const RelatedFilesResult result =
+        ctrl_->CopyFromRelatedFiles(dialog.GetCreateChecked(), dialog.GetAccessChecked(),
+                                    dialog.GetWriteChecked(), dialog.GetFolder());
     ApplyColumnVisibility(result.columnShown);
     if (!result.columnProblem.empty()) ShowError(FromCore(result.columnProblem));
   });
