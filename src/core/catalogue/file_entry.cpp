@@ -9,8 +9,8 @@ const std::string kEmpty;
 const std::string kFile = "file";
 const std::string kFolder = "folder";
 
-constexpr int kCurrentBase = 4;  // own_[4..6]: current times; own_[7..9]: previews
-constexpr int kPreviewBase = 7;
+constexpr int kCurrentBase = 4;  // own_[4..6]: current times
+constexpr int kPreviewBase = 7;  // preview t: kPreviewBase + t, kept in the side table
 
 int TimeIndexOf(ColumnKind kind, ColumnKind first) {
   return static_cast<int>(IndexOf(kind)) - static_cast<int>(IndexOf(first));
@@ -88,9 +88,9 @@ const std::string& TFileEntry::Text(ColumnKind kind) const {
   if (own >= kPreviewBase) {
     const int t = own - kPreviewBase;
     if (previewFollowsCurrent_ & (1u << t)) return own_[kCurrentBase + t];
+  } else if (own >= 0) {
     return own_[own];
   }
-  if (own >= 0) return own_[own];
   const std::string* rare = FindRare(kind);
   return rare ? *rare : kEmpty;
 }
@@ -120,25 +120,25 @@ void TFileEntry::SetText(ColumnKind kind, std::string value) {
     const int t = own - kPreviewBase;
     if (value == own_[kCurrentBase + t]) {
       previewFollowsCurrent_ |= static_cast<std::uint8_t>(1u << t);
-      std::string().swap(own_[own]);
+      SetRare(kind, {});
     } else {
       previewFollowsCurrent_ &= static_cast<std::uint8_t>(~(1u << t));
-      own_[own] = std::move(value);
+      SetRare(kind, std::move(value));
     }
     return;
   }
   if (own >= kCurrentBase) {
     const int t = own - kCurrentBase;
-    const int preview = kPreviewBase + t;
+    const ColumnKind preview = PreviewKindOf(static_cast<TimeKind>(t));
     if (previewFollowsCurrent_ & (1u << t)) {
       // The preview keeps the text it had; it stops following unless the new text is the same.
       if (value != own_[own]) {
-        own_[preview] = own_[own];
+        SetRare(preview, own_[own]);
         previewFollowsCurrent_ &= static_cast<std::uint8_t>(~(1u << t));
       }
-    } else if (value == own_[preview]) {
+    } else if (value == Text(preview)) {
       previewFollowsCurrent_ |= static_cast<std::uint8_t>(1u << t);
-      std::string().swap(own_[preview]);
+      SetRare(preview, {});
     }
   }
   own_[own] = std::move(value);
@@ -147,7 +147,7 @@ void TFileEntry::SetText(ColumnKind kind, std::string value) {
 void TFileEntry::SetTimeAndPreview(TimeKind t, std::string v) {
   const int i = static_cast<int>(t);
   own_[kCurrentBase + i] = std::move(v);
-  std::string().swap(own_[kPreviewBase + i]);
+  SetRare(PreviewKindOf(t), {});
   previewFollowsCurrent_ |= static_cast<std::uint8_t>(1u << i);
 }
 

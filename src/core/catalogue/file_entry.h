@@ -15,7 +15,8 @@ namespace stampwright {
 //
 // Storage is shaped for lists of a million entries: the texts that adding fills have fields of
 // their own, a preview that still equals its current time costs nothing beyond one bit, and the
-// texts that are rarely or never filled live in a side table that exists only once one is set.
+// texts that are rarely or never filled - previews set apart by a change included - live in a
+// side table that exists only once one is set.
 class TFileEntry {
  public:
   std::int32_t ExpandedImageIndex = 0;
@@ -45,12 +46,12 @@ class TFileEntry {
 
  private:
   enum class FileTypeCode : std::uint8_t { Empty, File, Folder, Other };
-  static constexpr int kOwnFieldCount = 10;
+  static constexpr int kOwnFieldCount = 7;
   static int OwnFieldOf(ColumnKind kind);  // index into own_, or -1 for the side table
   const std::string* FindRare(ColumnKind kind) const;
   void SetRare(ColumnKind kind, std::string value);
 
-  std::string own_[kOwnFieldCount];  // FileName, FullPath, FileSize, FileExt, 3 times, 3 previews
+  std::string own_[kOwnFieldCount];  // FileName, FullPath, FileSize, FileExt, 3 current times
   std::unique_ptr<std::vector<std::pair<ColumnKind, std::string>>> rare_;
   std::uint8_t previewFollowsCurrent_ = 0b111;   // bit t: preview t is the current time t
   FileTypeCode fileType_ = FileTypeCode::Empty;  // "Other" keeps its text in the side table

@@ -1,0 +1,163 @@
+// Reading a large folder tree into the catalogue and applying new write times to all of it, each
+// beside a reference measured in the same run on the same tree:
+//   reading   vs  find DIR -printf '%s %A@ %T@ %B@ %p\n' >/dev/null   (warm cache; goal <= 1.3x)
+//   applying  vs  a plain loop of utimensat over the same paths        (goal <= 1.5x)
+// and the memory the catalogue holds per entry.
+//
+// Usage: bench_scan_apply [folders] [files-per-folder] [rounds]   (default 1000 100 5)
+
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ftw.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/catalogue/add_files.h"
+#include "core/catalogue/apply_changes.h"
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/controller.h"
+
+using namespace stampwright;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double Seconds(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+template <typename F>
+double Best(int rounds, F&& work) {
+  double best = 1e300;
+  for (int i = 0; i < rounds; ++i) {
+    const auto start = Clock::now();
+    work(i);
+    best = std::min(best, Seconds(start));
+  }
+  return best;
+}
+
+std::size_t HeapInUse() {
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
+void MakeTree(const std::string& root, int folders, int filesPerFolder) {
+  char name[64];
+  for (int d = 0; d < folders; ++d) {
+    std::snprintf(name, sizeof name, "/folder-%04d", d);
+    const std::string folder = root + name;
+    mkdir(folder.c_str(), 0755);
+    for (int f = 0; f < filesPerFolder; ++f) {
+      std::snprintf(name, sizeof name, "/document-%05d.txt", f);
+      const int fd = open((folder + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (fd < 0) {
+        std::perror("create");
+        std::exit(1);
+      }
+      if (write(fd, name, static_cast<std::size_t>(f % 40)) < 0) std::perror("write");
+      close(fd);
+    }
+  }
+}
+
+void RemoveTree(const std::string& root) {
+  nftw(
+      root.c_str(),
+      [](const char* p, const struct stat*, int type, FTW*) {
+        return type == FTW_DP ? rmdir(p) : unlink(p);
+      },
+      32, FTW_DEPTH | FTW_PHYS);
+}
+
+void SetAllWritePreviews(Catalogue& list, const std::string& text) {
+  list.Walk([&](CatalogueNode& n) {
+    n.entry.SetPreviewTime(TimeKind::Write, text);
+    n.entry.Changed = 1;
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int folders = argc > 1 ? std::atoi(argv[1]) : 1000;
+  const int filesPerFolder = argc > 2 ? std::atoi(argv[2]) : 100;
+  const int rounds = argc > 3 ? std::atoi(argv[3]) : 5;
+  setenv("TZ", "Europe/Berlin", 1);
+  tzset();
+  const RegionalSettings settings = RegionalSettings::EnglishUnitedStates();
+
+  char pattern[] = "/tmp/stampwright-bench-XXXXXX";
+  if (!mkdtemp(pattern)) return 1;
+  const std::string root = pattern;
+  std::printf("tree: %d folders x %d files in %s\n", folders, filesPerFolder, root.c_str());
+  MakeTree(root, folders, filesPerFolder);
+
+  // ---- Reading ----
+  const std::string findCommand = "find " + root + " -printf '%s %A@ %T@ %B@ %p\\n' >/dev/null";
+  if (std::system(findCommand.c_str()) != 0) return 1;  // warms the cache
+  const double findTime = Best(rounds, [&](int) {
+    if (std::system(findCommand.c_str()) != 0) std::exit(1);
+  });
+  std::size_t entries = 0;
+  const double readTime = Best(rounds, [&](int) {
+    FolderTree tree = ReadFolderTree(root, settings);
+    entries = tree.summary.entries;
+  });
+  std::printf("reading  %zu entries: catalogue %.1f ms, find %.1f ms, ratio %.2f (goal <= 1.30)\n",
+              entries, readTime * 1e3, findTime * 1e3, readTime / findTime);
+
+  // ---- Memory of the catalogue ----
+  Catalogue list;
+  const std::size_t heapBefore = HeapInUse();
+  AddFolder(list, root, settings);
+  const std::size_t heapAfter = HeapInUse();
+  const std::size_t nodes = list.CountNodes();
+  std::size_t entryHeap = 0;
+  list.Walk([&](const CatalogueNode& n) { entryHeap += n.entry.HeapBytes(); });
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf(
+      "memory   %zu entries: %.0f bytes per entry on the heap (node %zu + texts %.0f + allocator), "
+      "process peak RSS %ld MiB\n",
+      nodes, static_cast<double>(heapAfter - heapBefore) / static_cast<double>(nodes),
+      sizeof(CatalogueNode), static_cast<double>(entryHeap) / static_cast<double>(nodes),
+      usage.ru_maxrss / 1024);
+
+  // ---- Applying ----
+  std::vector<std::string> paths;
+  list.Walk([&](const CatalogueNode& n) { paths.push_back(n.entry.FullPath()); });
+  const double loopTime = Best(rounds, [&](int round) {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {1'577'869'200 + round, 0}};
+    for (const std::string& p : paths)
+      if (utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) std::perror("utimensat");
+  });
+
+  TFACtrl ctrl(list, settings);
+  std::string report;
+  double applyTime = 1e300;
+  for (int round = 0; round < rounds; ++round) {
+    // A new write time each round, so that every entry is written every time.
+    SetAllWritePreviews(list, "1/1/2021 10:00:" + std::to_string(10 + round) + " AM");
+    const auto start = Clock::now();
+    report = ctrl.ApplyChanges();
+    applyTime = std::min(applyTime, Seconds(start));
+  }
+  std::printf(
+      "applying %zu entries: catalogue %.1f ms, utimensat loop %.1f ms, ratio %.2f (goal <= "
+      "1.50)\n",
+      paths.size(), applyTime * 1e3, loopTime * 1e3, applyTime / loopTime);
+  std::printf("report: %s\n", report.substr(0, report.find('\n')).c_str());
+
+  list.Clear();
+  RemoveTree(root);
+  return 0;
+}
