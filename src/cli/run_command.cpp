@@ -1,14 +1,268 @@
 #include "cli/run_command.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
+
+#include "cli/output_table.h"
+#include "cli/progress_line.h"
+#include "cli/time_argument.h"
+#include "cli/usage_error.h"
+#include "core/catalogue/add_files.h"
+#include "core/catalogue/apply_changes.h"
+#include "core/catalogue/apply_journal.h"
+#include "core/catalogue/calendar.h"
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/controller.h"
+#include "core/catalogue/undo_apply.h"
+#include "core/columns/config_store.h"
+#include "core/platform/locale_settings.h"
+#include "core/platform/time_zone.h"
 
 namespace stampwright::cli {
+namespace {
+
+constexpr std::array<const char*, 3> kKindTitles = {"Create", "Access", "Write"};
+constexpr std::array<const char*, 3> kKindKeys = {"create", "access", "write"};
+
+void Warn(const std::string& text) { std::fprintf(stderr, "stampwright-cli: %s\n", text.c_str()); }
+
+// A path as given, made absolute (so that a journal names the same files from anywhere) and
+// without trailing "/" (except the root folder itself).
+std::string AbsolutePath(const std::string& given) {
+  std::error_code ec;
+  std::string path = std::filesystem::absolute(given, ec).string();
+  if (ec) path = given;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+// The catalogue of a command: every PATH read as the window adds it.
+class Listing {
+ public:
+  explicit Listing(const RegionalSettings& settings) : settings_(settings), progress_(stderr) {}
+
+  // Reads every path; a path that cannot be read is named on standard error. Returns whether
+  // everything was read.
+  bool Read(const std::vector<std::string>& operands) {
+    bool complete = true;
+    for (const std::string& operand : operands) {
+      const std::string path = AbsolutePath(operand);
+      std::error_code ec;
+      const auto status = std::filesystem::symlink_status(path, ec);
+      if (ec || !std::filesystem::exists(status)) {
+        Warn(operand + ": " + (ec ? ec.message() : std::string("No such file or directory")));
+        complete = false;
+        continue;
+      }
+      if (std::filesystem::is_directory(status)) {
+        const std::size_t before = read_;
+        FolderTree tree = ReadFolderTree(path, settings_, [&](std::size_t done) {
+          read_ = before + done;
+          progress_.Show("items read: " + std::to_string(read_));
+          return true;
+        });
+        read_ = before + tree.summary.entries;
+        if (!tree.summary.firstProblems.empty() || !DescribeReadProblems(tree.summary).empty()) {
+          progress_.Clear();
+          Warn(operand + ": " + DescribeReadProblems(tree.summary));
+          for (const std::string& problem : tree.summary.firstProblems) Warn(problem);
+          complete = false;
+        }
+        AttachFolderTree(list_, tree);
+      } else if (AddFileEntry(path, list_, settings_) == nullptr) {
+        Warn(operand + ": cannot be read");
+        complete = false;
+      } else {
+        ++read_;
+      }
+    }
+    progress_.Clear();
+    return complete;
+  }
+
+  Catalogue& List() { return list_; }
+  ProgressLine& Progress() { return progress_; }
+
+ private:
+  const RegionalSettings& settings_;
+  Catalogue list_;
+  ProgressLine progress_;
+  std::size_t read_ = 0;
+};
+
+// Prints every entry: for each kind taking part its current time (and, for a change, its
+// preview), then the path (and, for copy-related, where the times come from).
+void PrintEntries(Catalogue& list, OutputFormat format, const std::array<bool, 3>& kinds,
+                  bool previews, bool copyFrom) {
+  std::vector<OutputColumn> columns;
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (!kinds[k]) continue;
+    columns.push_back({std::string(kKindTitles[k]) + " Time", kKindKeys[k], true});
+    if (previews)
+      columns.push_back(
+          {std::string(kKindTitles[k]) + " Preview", std::string(kKindKeys[k]) + "_preview", true});
+  }
+  columns.push_back({"Path", "path", false});
+  if (copyFrom) columns.push_back({"Copy From", "copy_from", true});
+
+  TableWriter writer(format, std::move(columns), stdout);
+  std::vector<std::string_view> cells;
+  list.Walk([&](const CatalogueNode& node) {
+    const TFileEntry& e = node.entry;
+    cells.clear();
+    for (const TimeKind t : kTimeKinds) {
+      if (!kinds[static_cast<std::size_t>(t)]) continue;
+      cells.push_back(e.CurrentTime(t));
+      if (previews) cells.push_back(e.PreviewTime(t));
+    }
+    cells.push_back(e.FullPath());
+    if (copyFrom) cells.push_back(e.Text(ColumnKind::CopyFromFullPath));
+    writer.AddRow(cells);
+  });
+  writer.Finish();
+}
+
+int CurrentYear() {
+  platform::LocalTimeZone zone;
+  return LocalDateTimeOf(zone.NowWallSeconds()).year;
+}
+
+// A new journal file for one apply of the command line, in the program's state folder.
+std::string NewJournalPath() {
+  const std::string folder = JournalFolder();
+  if (folder.empty())
+    throw JournalError("no home folder is known for the undo journal; give --journal FILE");
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  return folder + "/cli-" + stamp + "-" + std::to_string(::getpid()) + ".journal";
+}
+
+// Writes the previews of every entry, after recording the times being replaced, and prints the
+// report. Returns the exit status.
+int Apply(TFACtrl& ctrl, Listing& listing, const CommandLine& cl, bool complete) {
+  ctrl.JournalFile = cl.journal ? AbsolutePath(*cl.journal) : NewJournalPath();
+  const ApplySnapshot snapshot = ctrl.TakeApplySnapshot();
+  ProgressLine& progress = listing.Progress();
+  const std::string total = std::to_string(snapshot.items.size());
+  const ApplyResult result = ctrl.WriteApplySnapshot(snapshot, [&](std::size_t done) {
+    progress.Show("entries written: " + std::to_string(done) + " of " + total);
+    return true;
+  });
+  progress.Clear();
+  const std::string report = ctrl.FinishApply(snapshot, result);
+  std::printf("undo journal: %s\n%s\n", ctrl.JournalFile.c_str(), report.c_str());
+  return complete && result.written == result.visited ? kExitOk : kExitFailed;
+}
+
+int RunChange(const CommandLine& cl, const RegionalSettings& settings) {
+  Listing listing(settings);
+  const Subcommand s = *cl.subcommand;
+
+  // Values that need the user's settings are checked before any file is read.
+  std::array<std::string, 3> setTexts;
+  if (s == Subcommand::Set) {
+    const int year = CurrentYear();
+    for (std::size_t k = 0; k < 3; ++k)
+      if (cl.setTimes[k]) setTexts[k] = TimeArgumentToText(*cl.setTimes[k], settings, year);
+  }
+
+  const bool complete = listing.Read(cl.operands);
+  TFACtrl ctrl(listing.List(), settings);
+  std::array<bool, 3> kinds{};
+  switch (s) {
+    case Subcommand::Set:
+      for (std::size_t k = 0; k < 3; ++k) kinds[k] = cl.setTimes[k].has_value();
+      ctrl.SimpleChange(kinds[0], kinds[1], kinds[2], setTexts[0], setTexts[1], setTexts[2]);
+      break;
+    case Subcommand::Shift: {
+      std::array<PieceShift, 3> shifts;
+      for (std::size_t k = 0; k < 3; ++k) {
+        kinds[k] = cl.shifts[k].has_value();
+        if (kinds[k]) shifts[k] = *cl.shifts[k];
+      }
+      ctrl.PieceChange(kinds[0], kinds[1], kinds[2], shifts[0].plus, shifts[1].plus, shifts[2].plus,
+                       shifts[0].pieces, shifts[1].pieces, shifts[2].pieces);
+      break;
+    }
+    case Subcommand::CopyOther: {
+      std::array<int, 3> sources{};
+      for (std::size_t k = 0; k < 3; ++k) {
+        kinds[k] = cl.copySources[k].has_value();
+        if (kinds[k]) sources[k] = static_cast<int>(*cl.copySources[k]);
+      }
+      ctrl.CopyFromOtherDate(kinds[0], kinds[1], kinds[2], sources[0], sources[1], sources[2]);
+      break;
+    }
+    case Subcommand::CopyRelated: {
+      kinds = cl.copyKinds;
+      const std::string from = AbsolutePath(cl.fromFolder);
+      std::error_code ec;
+      if (!std::filesystem::is_directory(from, ec))
+        throw UsageError("--from " + cl.fromFolder + ": not a folder");
+      // The search shows two columns in the store it is given: a store in memory, so that the
+      // window's configuration file is left alone.
+      TConfig columns = TConfig::BuiltInOnly();
+      ctrl.ColumnConfig = &columns;
+      ctrl.CopyFromRelatedFiles(kinds[0], kinds[1], kinds[2], from);
+      ctrl.ColumnConfig = nullptr;
+      break;
+    }
+    case Subcommand::List:
+    case Subcommand::Undo:
+      break;
+  }
+
+  if (cl.apply) return Apply(ctrl, listing, cl, complete);
+  PrintEntries(listing.List(), cl.format, kinds, true, s == Subcommand::CopyRelated);
+  return complete ? kExitOk : kExitFailed;
+}
+
+int RunList(const CommandLine& cl, const RegionalSettings& settings) {
+  Listing listing(settings);
+  const bool complete = listing.Read(cl.operands);
+  PrintEntries(listing.List(), cl.format, {true, true, true}, false, false);
+  return complete ? kExitOk : kExitFailed;
+}
+
+int RunUndo(const CommandLine& cl, const RegionalSettings& settings) {
+  std::vector<JournalEntry> entries = LoadJournal(cl.operands.front());
+  ProgressLine progress(stderr);
+  const std::string total = std::to_string(entries.size());
+  const UndoRun run =
+      UndoJournal(std::move(entries), platform::RealFileSystem(), [&](std::size_t done) {
+        progress.Show("entries written: " + std::to_string(done) + " of " + total);
+        return true;
+      });
+  progress.Clear();
+  std::printf("%s\n", UndoReport(run, settings).c_str());
+  return run.result.written == run.result.visited ? kExitOk : kExitFailed;
+}
+
+}  // namespace
 
 int RunCommand(const CommandLine& commandLine) {
-  std::fprintf(stderr, "stampwright-cli: %s is not available in this build yet\n",
-               std::string(SubcommandName(*commandLine.subcommand)).c_str());
-  return kExitFailed;
+  const RegionalSettings settings = platform::ReadRegionalSettings();
+  switch (*commandLine.subcommand) {
+    case Subcommand::List:
+      return RunList(commandLine, settings);
+    case Subcommand::Undo:
+      return RunUndo(commandLine, settings);
+    case Subcommand::Set:
+    case Subcommand::Shift:
+    case Subcommand::CopyOther:
+    case Subcommand::CopyRelated:
+      return RunChange(commandLine, settings);
+  }
+  return kExitUsage;
 }
 
 }  // namespace stampwright::cli

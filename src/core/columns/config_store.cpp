@@ -76,6 +76,10 @@ TConfig::TConfig(std::string fileName) : fileName_(std::move(fileName)), root_(B
   }
 }
 
+TConfig::TConfig(BuiltInTag) : root_(BuiltInDefault()), fileProtected_(true) {}
+
+TConfig TConfig::BuiltInOnly() { return TConfig(BuiltInTag{}); }
+
 void TConfig::Save() {
   if (fileProtected_) return;
   platform::WriteWholeFileAtomically(fileName_, root_.XmlText());

@@ -46,6 +46,10 @@ struct ConfigProblem {
 class TConfig {
  public:
   explicit TConfig(std::string fileName);
+  // A store of the built-in default document alone, in memory: no file is read or written (it is
+  // FileProtected(), so Save() does nothing). For the command line, which has no columns of its
+  // own to keep.
+  static TConfig BuiltInOnly();
   TConfig(const TConfig&) = delete;
   TConfig& operator=(const TConfig&) = delete;
 
@@ -69,6 +73,9 @@ class TConfig {
   bool FileProtected() const { return fileProtected_; }
 
  private:
+  struct BuiltInTag {};
+  explicit TConfig(BuiltInTag);
+
   std::string fileName_;
   IXMLConfigType root_;
   std::optional<ConfigProblem> problem_;

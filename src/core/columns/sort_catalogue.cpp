@@ -6,34 +6,27 @@
 #include "core/columns/merge_sort.h"
 
 namespace stampwright {
-namespace {
-
-struct Keyed {
-  EntrySortKey key;
-  std::uint32_t row = 0;  // the node's place before the sort
-};
-
-}  // namespace
-
 void SortLevel(CatalogueNode& parent, ColumnKind kind, SortOrder order,
                const RegionalSettings& settings, int currentYear) {
   NodeList& children = parent.MutableChildren();
   if (children.size() < 2) return;
-  std::vector<Keyed> keyed(children.size());
+  // Every entry read once; the merge moves small row numbers and looks the keys up.
+  std::vector<EntrySortKey> keys(children.size());
+  std::vector<std::uint32_t> rows(children.size());
   for (std::size_t i = 0; i < children.size(); ++i) {
-    keyed[i].key = EntrySortKeyOf(children[i]->entry, kind, settings, currentYear);
-    keyed[i].row = static_cast<std::uint32_t>(i);
+    keys[i] = EntrySortKeyOf(children[i]->entry, kind, settings, currentYear);
+    rows[i] = static_cast<std::uint32_t>(i);
   }
   const SortRule rule = SortRuleOf(kind);
   ListMergeSort(
-      keyed,
-      [rule, order](const Keyed& a, const Keyed& b) {
-        return CompareEntrySortKeys(a.key, b.key, rule, order);
+      rows,
+      [&keys, rule, order](std::uint32_t a, std::uint32_t b) {
+        return CompareEntrySortKeys(keys[a], keys[b], rule, order);
       },
       order);
   NodeList sorted;
   sorted.reserve(children.size());
-  for (const Keyed& k : keyed) sorted.push_back(std::move(children[k.row]));
+  for (std::uint32_t row : rows) sorted.push_back(std::move(children[row]));
   children = std::move(sorted);
   parent.RenumberChildren();
 }

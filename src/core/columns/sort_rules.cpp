@@ -88,7 +88,10 @@ EntrySortKey EntrySortKeyOf(const TFileEntry& entry, ColumnKind kind,
   const std::string& text = entry.Text(kind);
   switch (SortRuleOf(kind)) {
     case SortRule::Text:
-      key.text = text;
+      // Folded once, the texts then compare byte by byte as unsigned codes, which is the
+      // folding comparison; kept in the key, they are at hand without visiting the entry.
+      key.foldedText = text;
+      for (char& ch : key.foldedText) ch = static_cast<char>(FoldAscii(ch));
       break;
     case SortRule::Number:
       key.number = NumberSortValue(text, settings);
@@ -116,14 +119,32 @@ int CompareEntrySortKeys(const EntrySortKey& key1, const EntrySortKey& key2, Sor
     case SortRule::Text:
       break;
   }
-  return CompareTextsFoldingAscii(key1.text, key2.text);
+  // The sign of CompareTextsFoldingAscii on the original texts (char_traits<char> compares
+  // bytes as unsigned, then the lengths).
+  const int r = key1.foldedText.compare(key2.foldedText);
+  return (r > 0) - (r < 0);
 }
 
 int CompareEntries(const TFileEntry& entry1, const TFileEntry& entry2, ColumnKind kind,
                    SortOrder order, const RegionalSettings& settings, int currentYear) {
-  return CompareEntrySortKeys(EntrySortKeyOf(entry1, kind, settings, currentYear),
-                              EntrySortKeyOf(entry2, kind, settings, currentYear), SortRuleOf(kind),
-                              order);
+  // The comparison as the list asks it, straight from the texts (no keys).
+  const int s = order == SortOrder::Ascending ? -1 : 1;
+  const std::string_view type1 = TrimBlanksAndControls(entry1.FileType());
+  const std::string_view type2 = TrimBlanksAndControls(entry2.FileType());
+  if (type1 != type2) return type1 == "folder" ? s : -s;
+  const std::string& a = entry1.Text(kind);
+  const std::string& b = entry2.Text(kind);
+  switch (SortRuleOf(kind)) {
+    case SortRule::Number:
+      return CompareNumberTexts(a, b, settings);
+    case SortRule::Never:
+      return 1;
+    case SortRule::Time:
+      return CompareTimeTexts(a, b, settings, currentYear);
+    case SortRule::Text:
+      break;
+  }
+  return CompareTextsFoldingAscii(a, b);
 }
 
 }  // namespace stampwright

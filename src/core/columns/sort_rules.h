@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/catalogue/column_kind.h"
@@ -42,7 +43,7 @@ int CompareTimeTexts(std::string_view text1, std::string_view text2,
 // What one entry sorts by, read once per sort.
 struct EntrySortKey {
   std::string_view fileType;  // the FileType text without surrounding blanks and controls
-  std::string_view text;      // Text rule: the entry's text of the kind
+  std::string foldedText;     // Text rule: the entry's text of the kind, a to z made A to Z
   double number = 0;          // Number rule
   TimeSortKey time;           // Time rule
 };
@@ -55,7 +56,8 @@ EntrySortKey EntrySortKeyOf(const TFileEntry& entry, ColumnKind kind,
 // descending). Otherwise the kind's rule.
 int CompareEntrySortKeys(const EntrySortKey& key1, const EntrySortKey& key2, SortRule rule,
                          SortOrder order);
-// The same read straight from the entries (every call reads the texts again).
+// The same read straight from the entries: every call reads the texts again (a time text is
+// parsed on each call). Gives the sign CompareEntrySortKeys gives.
 int CompareEntries(const TFileEntry& entry1, const TFileEntry& entry2, ColumnKind kind,
                    SortOrder order, const RegionalSettings& settings, int currentYear);
 

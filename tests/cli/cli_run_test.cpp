@@ -1,0 +1,286 @@
+// Runs the built stampwright-cli on temporary trees.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli_run_helpers.h"
+#include "support/temp_tree.h"
+
+namespace stampwright::testing {
+namespace {
+
+TEST(CliHelp, EveryCommandHasHelpOnStandardOutput) {
+  TempTree t;
+  const CliRun overview = RunCli({"--help"});
+  EXPECT_EQ(overview.status, 0);
+  EXPECT_NE(overview.out.find("Usage: stampwright-cli COMMAND"), std::string::npos);
+  EXPECT_TRUE(overview.err.empty());
+  for (const char* command : {"list", "set", "shift", "copy-other", "copy-related", "undo"}) {
+    const CliRun help = RunCli({command, "--help"});
+    EXPECT_EQ(help.status, 0) << command;
+    EXPECT_TRUE(help.out.starts_with(std::string("Usage: stampwright-cli ") + command)) << help.out;
+    EXPECT_EQ(RunCli({"help", command}).out, help.out);
+  }
+}
+
+TEST(CliHelp, UsageErrorsEndWithStatus2AndSayWhyOnStandardError) {
+  TempTree t;
+  const std::string file = t.File("a.txt");
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{}, "no command given"},
+      {{"touch", file}, "unknown command 'touch'"},
+      {{"set", file}, "give at least one of --create, --access, --write"},
+      {{"shift", "--write", "+1fortnight", file}, "unknown unit 'fortnight'"},
+      // Read in the user's settings only once the command runs, still before any file is read.
+      {{"set", "--write", "31/31/2024", file}, "'31/31/2024' is not a valid date and time"},
+      {{"set", "--write", "2024-02-30 10:00", file}, "no such day"},
+      {{"copy-related", "--from", t.Path("missing"), file}, "not a folder"},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = RunCli(c.args, CliEnvironment(t));
+    EXPECT_EQ(run.status, 2) << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--help"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+  }
+}
+
+TEST(CliList, PrintsEveryEntryOfTheTreesInEachFormat) {
+  TempTree t;
+  const Fixture f(t);
+  const std::map<std::string, std::string> env = CliEnvironment(t);
+
+  const CliRun text = RunCli({"list", f.data}, env);
+  ASSERT_EQ(text.status, 0) << text.err;
+  const std::vector<std::string> lines = Lines(text.out);
+  ASSERT_EQ(lines.size(), 1 + f.entries.size());
+  EXPECT_TRUE(lines[0].starts_with("Create Time")) << lines[0];
+  EXPECT_NE(lines[0].find("Access Time"), std::string::npos);
+  EXPECT_NE(lines[0].find("Write Time"), std::string::npos);
+  // Columns line up: every path starts where the heading's "Path" does.
+  const std::size_t pathColumn = lines[0].find("Path");
+  for (const std::string& entry : f.entries) {
+    const std::string* line = LineEndingWith(lines, entry);
+    ASSERT_NE(line, nullptr) << entry;
+    EXPECT_EQ(line->size() - entry.size(), pathColumn) << *line;
+  }
+  const std::string* a = LineEndingWith(lines, f.a);
+  ASSERT_NE(a, nullptr);
+  EXPECT_NE(a->find("01/10/2024 08:00:00  02/29/2024 13:05:00  "), std::string::npos) << *a;
+
+  const CliRun tsv = RunCli({"list", "--format", "tsv", f.a}, env);
+  EXPECT_EQ(tsv.status, 0);
+  const std::vector<std::string> tsvLines = Lines(tsv.out);
+  ASSERT_EQ(tsvLines.size(), 2u);
+  EXPECT_EQ(tsvLines[0], "Create Time\tAccess Time\tWrite Time\tPath");
+  EXPECT_TRUE(tsvLines[1].ends_with("\t01/10/2024 08:00:00\t02/29/2024 13:05:00\t" + f.a))
+      << tsvLines[1];
+
+  // A name that is not UTF-8: bytes as they are in text, escaped in json.
+  EXPECT_NE(text.out.find(f.latin1), std::string::npos);
+  const CliRun json = RunCli({"list", "--format", "json", f.data}, env);
+  EXPECT_EQ(json.status, 0);
+  EXPECT_NE(json.out.find("\"path\":\"" + f.data + "/caf\\udce9.txt\""), std::string::npos)
+      << json.out;
+  EXPECT_NE(json.out.find("\"access\":\"01/10/2024 08:00:00\",\"write\":\"02/29/2024 "
+                          "13:05:00\",\"path\":\"" +
+                          f.a + "\""),
+            std::string::npos)
+      << json.out;
+  EXPECT_TRUE(json.out.starts_with("[\n{")) << json.out;
+  EXPECT_TRUE(json.out.ends_with("}\n]\n")) << json.out;
+}
+
+TEST(CliList, APathThatCannotBeReadIsNamedAndTheOthersStillListed) {
+  TempTree t;
+  const Fixture f(t);
+  const CliRun run = RunCli({"list", t.Path("missing"), f.a}, CliEnvironment(t));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(t.Path("missing")), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find(f.a), std::string::npos);
+  // Relative paths are read from the working folder and shown absolute.
+  const CliRun relative = RunCli({"list", "data/a.txt"}, CliEnvironment(t), t.Root());
+  EXPECT_EQ(relative.status, 0) << relative.err;
+  EXPECT_NE(relative.out.find(f.a), std::string::npos) << relative.out;
+}
+
+// One change command: its options, the preview it gives data/a.txt, and the times a.txt has
+// after the apply (seconds since 1970, nanoseconds).
+struct ChangeCase {
+  std::vector<std::string> options;
+  const char* heading;  // the dry run's heading, up to the path column
+  const char* preview;  // the row of a.txt up to its path
+  Instant access;
+  Instant write;
+};
+
+std::vector<ChangeCase> ChangeCases(const Fixture& f) {
+  return {
+      {{"set", "--write", "2024-03-01T10:00:00"},
+       "Write Time           Write Preview        Path",
+       "02/29/2024 13:05:00  03/01/2024 10:00:00  ",
+       f.aAccess,
+       {1709283600, 0}},
+      {{"shift", "--write", "-90min", "--access", "+1y"},
+       "Access Time          Access Preview       Write Time           Write Preview        Path",
+       "01/10/2024 08:00:00  01/10/2025 08:00:00  02/29/2024 13:05:00  02/29/2024 11:35:00  ",
+       {1736492400, 0},
+       {f.aWrite.seconds - 5400, 0}},
+      {{"copy-other", "--access-from", "write"},
+       "Access Time          Access Preview       Path",
+       "01/10/2024 08:00:00  02/29/2024 13:05:00  ",
+       {f.aWrite.seconds, 0},
+       f.aWrite},
+      {{"copy-related", "--from", f.other, "--write"},
+       "Write Time           Write Preview        Path  ",
+       "02/29/2024 13:05:00  07/04/2021 09:30:00  ",
+       f.aAccess,
+       {1625383800, 0}},
+  };
+}
+
+TEST(CliChange, DryRunShowsCurrentAndNewTimesAndWritesNothing) {
+  TempTree t;
+  const Fixture f(t);
+  for (const ChangeCase& c : ChangeCases(f)) {
+    std::vector<std::string> args = c.options;
+    args.push_back(f.data);
+    const CliRun run = RunCli(args, CliEnvironment(t));
+    SCOPED_TRACE(c.options[0]);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 1 + f.entries.size());
+    EXPECT_TRUE(lines[0].starts_with(c.heading)) << lines[0];
+    const std::string* a = FindLine(lines, f.a);
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->starts_with(std::string(c.preview) + f.a)) << *a;
+    EXPECT_EQ(TimesOf(f.a), (std::pair{f.aAccess, f.aWrite}));
+  }
+  const CliRun json =
+      RunCli({"copy-related", "--from", f.other, "--format", "json", f.a}, CliEnvironment(t));
+  EXPECT_NE(json.out.find("\"copy_from\":\"" + f.other + "/a.txt\""), std::string::npos)
+      << json.out;
+}
+
+TEST(CliChange, ApplyWritesAndReportsAndUndoRestoresEveryNanosecond) {
+  TempTree t;
+  const Fixture f(t);
+  for (const ChangeCase& c : ChangeCases(f)) {
+    SCOPED_TRACE(c.options[0]);
+    const auto before = AllTimes(f.entries);
+    const std::string journal = t.Path("state/" + c.options[0] + ".journal");
+    std::vector<std::string> args = c.options;
+    for (const char* a : {"--apply", "--journal"}) args.push_back(a);
+    args.push_back(journal);
+    args.push_back(f.data);
+    const CliRun apply = RunCli(args, CliEnvironment(t));
+    EXPECT_EQ(apply.status, 0) << apply.out << apply.err;
+    const std::string n = std::to_string(f.entries.size());
+    EXPECT_EQ(apply.out, "undo journal: " + journal + "\ntotal file: " + n +
+                             "; success changed file: " + n + ";success rate: 100.00%\n");
+    EXPECT_EQ(TimesOf(f.a), (std::pair{c.access, c.write}));
+
+    const CliRun undo = RunCli({"undo", journal}, CliEnvironment(t));
+    EXPECT_EQ(undo.status, 0) << undo.out << undo.err;
+    EXPECT_TRUE(undo.out.starts_with("total file: ")) << undo.out;
+    EXPECT_NE(undo.out.find(";success rate: 100.00%"), std::string::npos) << undo.out;
+    for (const auto& [path, times] : before) {
+      if (path == f.data || path == f.sub) continue;  // reading a folder moves its access time
+      EXPECT_EQ(TimesOf(path), times) << path;
+    }
+    EXPECT_EQ(TimesOf(f.data).second, before.at(f.data).second);
+    EXPECT_TRUE(FileExists(journal));  // the journal stays for a later look
+  }
+}
+
+TEST(CliApply, FailedEntriesAreNamedInTheReportAndEndWithStatus1) {
+  TempTree t;
+  const Fixture f(t);
+  const auto before = AllTimes({f.a, f.b});
+  const std::string journal = t.Path("j.journal");
+  // Linux cannot set a creation time: every entry fails and nothing of it is written.
+  const CliRun run = RunCli({"set", "--create", "2020-01-01", "--write", "2020-01-01", "--apply",
+                             "--journal", journal, f.a, f.b},
+                            CliEnvironment(t));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("total file: 2; success changed file: 0;success rate: 0.00%\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find(f.a + ": "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(f.b + ": "), std::string::npos) << run.out;
+  EXPECT_EQ(AllTimes({f.a, f.b}), before);
+  // Nothing was written, so the journal keeps nothing to set back.
+  EXPECT_EQ(JournalLines(journal), 0u);
+}
+
+TEST(CliApply, AJournalThatCannotBeWrittenStopsTheApplyBeforeAnyFileIsTouched) {
+  TempTree t;
+  const Fixture f(t);
+  const auto before = AllTimes(f.entries);
+  const std::string blocked = t.File("plain") + "/j.journal";
+  const CliRun run = RunCli(
+      {"set", "--write", "2020-01-01", "--apply", "--journal", blocked, f.data}, CliEnvironment(t));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("cannot write the undo journal " + blocked), std::string::npos) << run.err;
+  EXPECT_EQ(run.out.find("total file"), std::string::npos) << run.out;
+  for (const auto& [path, times] : before) {
+    if (path != f.data && path != f.sub) {
+      EXPECT_EQ(TimesOf(path), times) << path;
+    }
+  }
+  EXPECT_EQ(TimesOf(f.data).second, before.at(f.data).second);
+}
+
+TEST(CliApply, WithoutJournalOptionTheJournalGoesToTheStateFolderAndItsPathIsPrinted) {
+  TempTree t;
+  const Fixture f(t);
+  const CliRun run = RunCli({"shift", "--write", "+1s", "--apply", f.a}, CliEnvironment(t));
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string prefix = "undo journal: " + t.Path("state/stampwright/cli-");
+  ASSERT_TRUE(run.out.starts_with(prefix)) << run.out;
+  const std::string journal = run.out.substr(14, run.out.find('\n') - 14);
+  EXPECT_TRUE(journal.ends_with(".journal"));
+  EXPECT_EQ(JournalLines(journal), 1u);
+  EXPECT_EQ(RunCli({"undo", journal}, CliEnvironment(t)).status, 0);
+  EXPECT_EQ(TimesOf(f.a), (std::pair{f.aAccess, f.aWrite}));
+}
+
+TEST(CliUndo, AReplacedFileIsNotTouchedAndABrokenJournalIsRefused) {
+  TempTree t;
+  const Fixture f(t);
+  if (!HasBirthTime(f.a)) GTEST_SKIP() << "this file system keeps no creation times";
+  const std::string journal = t.Path("j.journal");
+  ASSERT_EQ(RunCli({"set", "--write", "2020-01-01", "--apply", "--journal", journal, f.a, f.b},
+                   CliEnvironment(t))
+                .status,
+            0);
+  // a.txt is replaced by a new file of the same name: it has a creation time of its own.
+  ASSERT_EQ(unlink(f.a.c_str()), 0);
+  t.File("data/a.txt", "new");
+  SetItemTimes(f.a, 5, 6);
+  const CliRun undo = RunCli({"undo", journal}, CliEnvironment(t));
+  EXPECT_EQ(undo.status, 1);
+  EXPECT_NE(undo.out.find("total file: 2; success changed file: 1;success rate: 50.00%"),
+            std::string::npos)
+      << undo.out;
+  EXPECT_NE(undo.out.find(f.a + ": it was replaced"), std::string::npos) << undo.out;
+  EXPECT_EQ(TimesOf(f.a), (std::pair{Instant{5, 0}, Instant{6, 0}}));
+  EXPECT_EQ(TimesOf(f.b), (std::pair{f.bAccess, f.bWrite}));
+
+  const CliRun broken = RunCli({"undo", t.File("not-a-journal", "hello\n")}, CliEnvironment(t));
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_NE(broken.err.find("not a Stampwright undo journal"), std::string::npos) << broken.err;
+  const CliRun missing = RunCli({"undo", t.Path("none.journal")}, CliEnvironment(t));
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("cannot read the undo journal"), std::string::npos) << missing.err;
+}
+
+}  // namespace
+}  // namespace stampwright::testing
