@@ -233,19 +233,28 @@ TEST_F(AddFilesTest, AFolderThatCannotBeReadKeepsItsEntryWithoutChildrenAndIsCou
   t_.Folder("top/closed");
   t_.File("top/closed/inside", "12345");
   t_.File("top/open", "123");
+  t_.Folder("top/names-only");  // listable, but its items' times cannot be read
+  t_.File("top/names-only/item", "1");
   chmod(t_.Path("top/closed").c_str(), 0);
+  chmod(t_.Path("top/names-only").c_str(), 0444);
 
   RunWithoutOverridingPermissions([&] {
     Catalogue list;
     const ReadSummary s = AddFolder(list, top, settings_);
     EXPECT_EQ(s.foldersUnreadable, 1u);
-    EXPECT_EQ(DescribeReadProblems(s), "1 folder could not be read.");
-    ASSERT_EQ(s.firstProblems.size(), 1u);
-    EXPECT_EQ(s.firstProblems[0].rfind(top + "/closed: ", 0), 0u) << s.firstProblems[0];
+    EXPECT_EQ(s.itemsUnreadable, 1u);
+    EXPECT_EQ(DescribeReadProblems(s), "1 folder could not be read. 1 item could not be read.");
+    ASSERT_EQ(s.firstProblems.size(), 2u);
+    const std::string closedLine = top + "/closed: Permission denied";
+    const std::string itemLine = top + "/names-only/item: Permission denied";
+    EXPECT_TRUE(s.firstProblems[0] == closedLine || s.firstProblems[1] == closedLine);
+    EXPECT_TRUE(s.firstProblems[0] == itemLine || s.firstProblems[1] == itemLine);
     const CatalogueNode& root = *list.TopLevel()[0];
-    const CatalogueNode& closed = Child(root, "closed");
-    EXPECT_TRUE(closed.Children().empty());
-    EXPECT_EQ(closed.entry.FileSize(), "0");
+    for (const char* name : {"closed", "names-only"}) {
+      const CatalogueNode& folder = Child(root, name);
+      EXPECT_TRUE(folder.Children().empty()) << name;
+      EXPECT_EQ(folder.entry.FileSize(), "0") << name;
+    }
     EXPECT_EQ(root.entry.FileSize(), "3");
 
     // The added folder itself unreadable: its entry stays, alone.
