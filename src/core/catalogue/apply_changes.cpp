@@ -11,20 +11,25 @@ namespace stampwright {
 
 ApplySnapshot TakeApplySnapshot(const Catalogue& list) {
   ApplySnapshot snapshot;
+  std::size_t checked = 0;
+  list.Walk([&](const CatalogueNode& node) { checked += node.checked ? 1 : 0; });
+  snapshot.items.reserve(checked);
   std::size_t index = 0;
   list.Walk([&](const CatalogueNode& node) {
     const std::size_t walkIndex = index++;
     if (!node.checked) return;
     const TFileEntry& e = node.entry;
-    ApplyItem item;
+    ApplyItem& item = snapshot.items.emplace_back();
     item.path = e.FullPath();
     for (TimeKind t : kTimeKinds) {
+      const std::string& preview = e.PreviewTime(t);
+      const std::string& current = e.CurrentTime(t);
+      if (preview == current) continue;
       const auto i = static_cast<std::size_t>(t);
-      item.previews[i] = e.PreviewTime(t);
-      item.current[i] = e.CurrentTime(t);
+      item.previews[i] = preview;
+      item.current[i] = current;
     }
     item.walkIndex = walkIndex;
-    snapshot.items.push_back(std::move(item));
   });
   return snapshot;
 }
@@ -80,8 +85,11 @@ void MergeApplyResult(Catalogue& list, const ApplySnapshot& snapshot, const Appl
       case ApplyStatus::NotVisited:
         return;
       case ApplyStatus::Written:
-        for (TimeKind t : kTimeKinds)
-          node.entry.SetTimeAndPreview(t, item.previews[static_cast<std::size_t>(t)]);
+        for (TimeKind t : kTimeKinds) {
+          const auto i = static_cast<std::size_t>(t);
+          if (item.previews[i] != item.current[i])
+            node.entry.SetTimeAndPreview(t, item.previews[i]);
+        }
         node.entry.Changed = 0;
         break;
       case ApplyStatus::Failed:

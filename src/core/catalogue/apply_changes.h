@@ -21,6 +21,8 @@ namespace stampwright {
 // TFACtrl::ApplyChanges does all three at once.
 
 // One checked entry: where it is written and what with. Texts in the order Create, Access, Write.
+// A kind whose preview equals its current time has nothing to write and holds two empty texts,
+// so that a snapshot of a large list costs little.
 struct ApplyItem {
   std::string path;
   std::array<std::string, 3> previews;

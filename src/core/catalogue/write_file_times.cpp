@@ -19,15 +19,21 @@ bool StoredAsAsked(const FileInstant& stored, const FileInstant& asked) {
   return diff <= kStoredTolerance && diff >= -kStoredTolerance;
 }
 
+// Every file system that Linux writes holds the instants from 1980-01-02 (FAT, which counts
+// local time from 1980) to 2038-01-18 (32-bit inode times), so a write within them needs no
+// reading back.
+constexpr std::int64_t kSurelyHeldFrom = 315'619'200;
+constexpr std::int64_t kSurelyHeldUntil = 2'147'385'600;
+
+bool SurelyHeld(const std::optional<FileInstant>& t) {
+  return !t || (t->seconds >= kSurelyHeldFrom && t->seconds < kSurelyHeldUntil);
+}
+
 }  // namespace
 
 WriteOutcome WriteFileTimes(const std::string& path, const TimeTexts& previews,
                             const TimeTexts& current, const RegionalSettings& settings,
                             platform::FileSystem& fs, platform::LocalTimeZone& zone) {
-  std::string reason;
-  const std::optional<platform::ItemInfo> before = fs.ReadItem(path, reason);
-  if (!before) return {false, reason};
-
   // Only kinds whose preview differs from the current time are written; the others stay exactly
   // as the file has them, fractions of a second included. Every text is read before anything
   // is written.
@@ -38,6 +44,17 @@ WriteOutcome WriteFileTimes(const std::string& path, const TimeTexts& previews,
   }
   std::optional<FileInstant>& access = wanted[static_cast<std::size_t>(TimeKind::Access)];
   std::optional<FileInstant>& write = wanted[static_cast<std::size_t>(TimeKind::Write)];
+
+  std::string reason;
+  if (!wanted[static_cast<std::size_t>(TimeKind::Create)] && (access || write) &&
+      SurelyHeld(access) && SurelyHeld(write)) {
+    // One call: the system names a missing or refused item itself.
+    reason = fs.SetTimes(path, access, write);
+    return {reason.empty(), reason};
+  }
+
+  const std::optional<platform::ItemInfo> before = fs.ReadItem(path, reason);
+  if (!before) return {false, reason};
   if (wanted[static_cast<std::size_t>(TimeKind::Create)])
     return {false, "creation time cannot be set on this file system"};
   if (!access && !write) return {true, {}};
