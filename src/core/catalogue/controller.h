@@ -108,14 +108,14 @@ class TFACtrl {
   // below it (SearchRelatedFiles) and gives each checked entry that an item matches the times of
   // its last match, for the kinds taking part, with the found item's name and full path in
   // CopyFromFileName and CopyFromFullPath, and marks it changed. Entries without a match stay
-  // untouched. A found item without a birth time leaves the Create preview as it is.
+  // untouched. A found time that the item does not have (no birth time) or that no time text can
+  // hold (outside the years 1 to 9999) leaves that preview as it is.
   // Then the column descriptions at positions 9 and 10 of the configuration store
   // (ConfigStore(): the copy-from columns of the default configuration) are set visible, also
   // when nothing matched, and the result tells how every list column is now to be shown
   // (ApplyColumnVisibility). A configuration with fewer than eleven descriptions, or a Visible
   // that cannot be read, does not undo the copy: the result names the problem instead. Throws
-  // std::invalid_argument for an empty folder and TimeRangeError for a found time that no time
-  // text can hold, both before anything changes.
+  // std::invalid_argument for an empty folder, before anything changes.
   RelatedFilesResult CopyFromRelatedFiles(bool takeCreate, bool takeAccess, bool takeWrite,
                                           const std::string& folder);
   std::vector<RelatedMatch> SearchRelatedFiles(const std::string& dir);

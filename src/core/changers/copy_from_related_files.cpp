@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/catalogue/controller.h"
+#include "core/catalogue/path_helpers.h"
 #include "core/catalogue/time_text.h"
 #include "core/changers/checked_name_index.h"
 #include "core/platform/directory_reader.h"
@@ -76,20 +77,26 @@ RelatedFilesResult TFACtrl::CopyFromRelatedFiles(bool takeCreate, bool takeAcces
   if (!takeCreate && !takeAccess && !takeWrite) return {};
   // An empty folder would otherwise become the root folder and search the whole system.
   if (folder.empty()) throw std::invalid_argument("no folder was chosen to search");
-  const std::string dir = WithTrailingSlash(folder);
+  // The root folder "/" keeps its one "/".
+  const std::string dir = WithTrailingSeparator(folder);
 
-  // Search and make every text first, so that a time that cannot be written as a time text
-  // changes nothing.
+  // Search and make every text first; then only the catalogue changes.
   const std::array<bool, 3> take = {takeCreate, takeAccess, takeWrite};
   std::vector<RelatedMatch> matches = SearchRelatedFiles(dir);
   std::vector<std::array<std::string, 3>> texts(matches.size());
   platform::LocalTimeZone zone;
   for (std::size_t i = 0; i < matches.size(); ++i) {
     const platform::ItemTimes& t = matches[i].times;
-    // An item without a birth time (the file system keeps none) gives no Create text.
-    if (take[0] && t.birth) texts[i][0] = FileTimeToText(*t.birth, Settings(), zone);
-    if (take[1]) texts[i][1] = FileTimeToText(t.access, Settings(), zone);
-    if (take[2]) texts[i][2] = FileTimeToText(t.write, Settings(), zone);
+    const std::array<std::optional<FileInstant>, 3> found = {t.birth, t.access, t.write};
+    for (std::size_t k = 0; k < 3; ++k) {
+      // A time the item does not have (no birth time on its file system), or one that no time
+      // text can hold, gives no text: that preview stays as it is.
+      if (!take[k] || !found[k]) continue;
+      try {
+        texts[i][k] = FileTimeToText(*found[k], Settings(), zone);
+      } catch (const TimeRangeError&) {
+      }
+    }
   }
 
   RecordChangeFlags(takeCreate, takeAccess, takeWrite);

@@ -7,12 +7,6 @@ bool IsSpaceOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 }  // namespace
 
-std::string WithTrailingSlash(std::string_view folder) {
-  std::string path(folder);
-  if (path.empty() || path.back() != '/') path.push_back('/');
-  return path;
-}
-
 std::string_view TrimmedName(std::string_view name) {
   while (!name.empty() && IsSpaceOrControl(name.front())) name.remove_prefix(1);
   while (!name.empty() && IsSpaceOrControl(name.back())) name.remove_suffix(1);

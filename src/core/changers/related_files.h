@@ -29,10 +29,6 @@ struct RelatedFilesResult {
   std::string columnProblem;
 };
 
-// The folder the related-files search starts at, as the start of every found path: "/" added
-// unless the text already ends in one, so the root folder "/" stays "/".
-std::string WithTrailingSlash(std::string_view folder);
-
 // A name with leading and trailing spaces and control characters removed, as names are compared
 // by the related-files search.
 std::string_view TrimmedName(std::string_view name);

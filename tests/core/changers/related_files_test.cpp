@@ -46,12 +46,6 @@ class TempConfig {
   TConfig store_;
 };
 
-TEST(WithTrailingSlash, AddsOneSlashOnlyWhereNoneEndsTheFolder) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"/", "/"}, {"/home/u", "/home/u/"}, {"/home/u/", "/home/u/"}, {"rel", "rel/"}, {"", "/"}};
-  for (const auto& [folder, expected] : cases) EXPECT_EQ(WithTrailingSlash(folder), expected);
-}
-
 TEST(FindCheckedEntryByName, MatchesTheFirstCheckedEntryOfTheTrimmedNameAsTheIndexDoes) {
   Catalogue tree;
   NoFileSystem fs;
