@@ -1,10 +1,693 @@
 #include "gui/app/main_window.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "core/catalogue/add_files.h"
+#include "core/catalogue/apply_changes.h"
+#include "core/catalogue/check_all.h"
+#include "core/catalogue/count_text.h"
+#include "core/changers/related_files.h"
+#include "core/changers/shift_amounts.h"
+#include "core/changers/simple_change_row.h"
+#include "core/platform/locale_settings.h"
+#include "gui/app/background_work.h"
+#include "gui/app/command_icons.h"
+#include "gui/app/grid_delegate.h"
+#include "gui/changers/dialog_parts.h"
+#include "gui/changers/file_changer.h"
+#include "gui/changers/piece_changer.h"
+#include "gui/changers/prop_changer.h"
+#include "gui/changers/simple_changer.h"
+#include "gui/ui/about_form.h"
+#include "gui/ui/links.h"
+#include "gui/ui/wait_form.h"
+
 namespace stampwright::gui {
 
-TFMMain::TFMMain(QWidget* parent) : QMainWindow(parent) {
+namespace {
+
+const QColor kBarColour(239, 243, 255);
+const QColor kHeaderColour(123, 170, 255);
+
+Qt::Alignment QtAlignment(ColumnAlignment a) {
+  switch (a) {
+    case ColumnAlignment::Right:
+      return Qt::AlignRight;
+    case ColumnAlignment::Center:
+      return Qt::AlignHCenter;
+    case ColumnAlignment::Left:
+      break;
+  }
+  return Qt::AlignLeft;
+}
+
+QString FromCore(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+// The model's questions about cells, answered by the controller.
+class TFMMain::Cells : public CellSource {
+ public:
+  explicit Cells(TFACtrl& ctrl) : ctrl_(ctrl) {}
+  std::string Text(ColumnKind kind, const TFileEntry& entry) const override {
+    return ctrl_.CellText(kind, &entry);
+  }
+  CellShade Shade(const CatalogueNode& node, int column) const override {
+    switch (ctrl_.VTBeforeCellPaint(node, column)) {
+      case CellBackground::CheckedRow:
+        return CellShade::Checked;
+      case CellBackground::PendingPreview:
+        return CellShade::Pending;
+      case CellBackground::List:
+        break;
+    }
+    return CellShade::None;
+  }
+
+ private:
+  TFACtrl& ctrl_;
+};
+
+TFMMain::TFMMain(Options options, QWidget* parent)
+    : QMainWindow(parent),
+      options_(std::move(options)),
+      settings_(options_.settings ? *options_.settings : platform::ReadRegionalSettings()) {
+  setObjectName(QStringLiteral("TFMMain"));
+  setFont(SmallFont(font()));
+  ask_.chooseFiles = [](QWidget* p) { return QFileDialog::getOpenFileNames(p); };
+  ask_.chooseFolder = [](QWidget* p) { return ChooseFolderFromTop(p); };
+  ask_.runDialog = [](QDialog& d) { return d.exec(); };
+  ask_.showMessage = [](QWidget* p, const QString& text) {
+    QMessageBox::information(p, QApplication::applicationName(), text);
+  };
+
+  // Start-up: the controller over the list, the configuration, the columns from it.
+  config_ = std::make_unique<TConfig>(options_.configFile.empty() ? ProgramConfigFileName()
+                                                                  : options_.configFile);
+  if (config_->Problem()) startProblem_ = config_->Problem()->Message();
+  ctrl_ = std::make_unique<TFACtrl>(catalogue_, settings_);
+  ctrl_->ColumnConfig = config_.get();
+  cells_ = std::make_unique<Cells>(*ctrl_);
+  model_ = new CatalogueModel(catalogue_, *cells_, this);
+  wait_ = new TWaitForm(this);
+  wait_->SetPlaceOver(this);
+
   setWindowTitle(QStringLiteral("Orvel Stampwright 3.0.8"));
-  resize(900, 600);
+  BuildLayout();
+  CreateMenuActions();
+  InitColumns();
+  setAcceptDrops(true);
+}
+
+TFMMain::~TFMMain() {
+  delete wait_;
+  // The view goes before the model it shows, and the model before the catalogue it observes.
+  listViewport_->removeEventFilter(this);
+  listViewport_ = nullptr;
+  delete vt_;
+  vt_ = nullptr;
+  delete model_;
+  model_ = nullptr;
+}
+
+void TFMMain::BuildLayout() {
+  resize(934, 490);
+  auto* central = new QWidget(this);
+  auto* outer = new QVBoxLayout(central);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+
+  // The command bar.
+  auto* panel5 = new QWidget(central);
+  panel5->setObjectName(QStringLiteral("Panel5"));
+  panel5->setFixedHeight(44);
+  struct Command {
+    const char* name;
+    const char* caption;
+    const char* icon;
+    QStyle::StandardPixmap fallback;
+    void (TFMMain::*handler)();
+  };
+  const Command commands[] = {
+      {"btnOpenFile", "&Add File(s)", "document-open", QStyle::SP_FileIcon,
+       &TFMMain::btnOpenFileClick},
+      {"btnOpenFolder", "A&dd Folder", "folder-open", QStyle::SP_DirOpenIcon,
+       &TFMMain::btnOpenClick},
+      {"SpeedButton1", "Clear File(s)", "edit-clear", QStyle::SP_DialogResetButton,
+       &TFMMain::SpeedButton1Click},
+      {"btnApply", "Apply &Change", "dialog-ok-apply", QStyle::SP_DialogApplyButton,
+       &TFMMain::btnApplyClick},
+      {"SpeedButton2", "&Exit", "application-exit", QStyle::SP_DialogCloseButton,
+       &TFMMain::SpeedButton2Click},
+  };
+  int left = 2;
+  for (const Command& c : commands) {
+    auto* b = new QToolButton(panel5);
+    b->setObjectName(QString::fromLatin1(c.name));
+    b->setText(QString::fromLatin1(c.caption));
+    b->setIcon(ThemeIcon(c.icon, c.fallback));
+    b->setIconSize(QSize(32, 32));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setAutoRaise(true);
+    b->setGeometry(left, 2, 113, 37);
+    const auto handler = c.handler;
+    connect(b, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+    left += 118;
+  }
+  outer->addWidget(panel5);
+
+  // The work area: the change-mode bar over the list.
+  auto* panel2 = new QFrame(central);
+  panel2->setObjectName(QStringLiteral("Panel2"));
+  panel2->setFrameShape(QFrame::Panel);
+  panel2->setFrameShadow(QFrame::Sunken);
+  auto* work = new QVBoxLayout(panel2);
+  work->setContentsMargins(2, 2, 2, 2);
+  work->setSpacing(0);
+
+  auto* panel6 = new QWidget(panel2);
+  panel6->setObjectName(QStringLiteral("Panel6"));
+  panel6->setFixedHeight(47);
+  panel6->setAutoFillBackground(true);
+  QPalette barPalette = panel6->palette();
+  barPalette.setColor(QPalette::Window, kBarColour);
+  panel6->setPalette(barPalette);
+  cbCheckAll_ = new QCheckBox(QStringLiteral("Check All"), panel6);
+  cbCheckAll_->setObjectName(QStringLiteral("cbCheckAll"));
+  cbCheckAll_->move(9, 13);
+  cbCheckAll_->adjustSize();
+  cbCheckAll_->setChecked(true);
+  connect(cbCheckAll_, &QCheckBox::clicked, this, [this] { cbCheckAllClick(); });
+  const Command modes[] = {
+      {"btnSimple", "Simple Change", "appointment-new", QStyle::SP_FileDialogDetailedView,
+       &TFMMain::btnSimpleClick},
+      {"btnPart", "Piece Change", "x-office-calendar", QStyle::SP_FileDialogListView,
+       &TFMMain::btnPartClick},
+      {"btnOther", "Copy From Other Date", "edit-copy", QStyle::SP_FileDialogContentsView,
+       &TFMMain::btnOtherClick},
+      {"btnFile", "Copy From Related Files", "edit-find", QStyle::SP_FileDialogToParent,
+       &TFMMain::btnFileClick},
+  };
+  left = 80;
+  for (const Command& c : modes) {
+    auto* b = new QToolButton(panel6);
+    b->setObjectName(QString::fromLatin1(c.name));
+    b->setText(QString::fromLatin1(c.caption));
+    b->setIcon(ThemeIcon(c.icon, c.fallback));
+    b->setIconSize(QSize(36, 36));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setAutoRaise(true);
+    b->setGeometry(left, 1, 167, 43);
+    const auto handler = c.handler;
+    connect(b, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+    left += 166;
+  }
+  work->addWidget(panel6);
+
+  // The file list.
+  vt_ = new QTreeView(panel2);
+  vt_->setObjectName(QStringLiteral("VT"));
+  vt_->setModel(model_);
+  vt_->setUniformRowHeights(true);
+  vt_->setSelectionMode(QAbstractItemView::SingleSelection);
+  vt_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  vt_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  vt_->setSortingEnabled(false);  // a header click sorts the catalogue itself
+  vt_->setFrameShape(QFrame::NoFrame);
+  vt_->setItemDelegate(new GridDelegate(vt_));
+  vt_->setMouseTracking(true);
+  vt_->setAllColumnsShowFocus(true);
+  QPalette listPalette = vt_->palette();
+  listPalette.setColor(QPalette::Base, kBarColour);
+  vt_->setPalette(listPalette);
+  QHeaderView* header = vt_->header();
+  header->setSectionsMovable(true);
+  header->setSectionsClickable(true);
+  header->setSortIndicatorShown(true);
+  header->setSortIndicator(-1, Qt::AscendingOrder);
+  header->setStretchLastSection(false);
+  header->setDefaultSectionSize(120);
+  header->setMinimumHeight(19);
+  header->setStyleSheet(
+      QStringLiteral("QHeaderView::section { background-color: rgb(123, 170, 255); "
+                     "border: 0px; border-right: 1px solid rgb(90, 130, 210); "
+                     "border-bottom: 1px solid rgb(90, 130, 210); padding: 1px 4px; }"));
+  connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
+    Guarded([&] {
+      {
+        ReorderScope announce(*model_);
+        ctrl_->VTHeaderClick(column, MouseButton::Left);
+      }
+      ShowSortIndicator();
+    });
+  });
+  connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+    if (size > 0 && column >= 0 && static_cast<std::size_t>(column) < hiddenWidths_.size())
+      hiddenWidths_[static_cast<std::size_t>(column)] = size;
+  });
+  connect(vt_, &QTreeView::expanded, this, [this](const QModelIndex& i) {
+    if (CatalogueNode* n = model_->NodeOf(i)) n->expanded = true;
+  });
+  connect(vt_, &QTreeView::collapsed, this, [this](const QModelIndex& i) {
+    if (CatalogueNode* n = model_->NodeOf(i)) n->expanded = false;
+  });
+  // Entries that arrive open (a folder read by "Add Folder") are shown open.
+  connect(model_, &QAbstractItemModel::rowsInserted, this,
+          [this](const QModelIndex& parent, int first, int last) {
+            if (!parent.isValid()) ExpandOpenNodes(first, last);
+          });
+  // Drops on the list are the window's drops.
+  listViewport_ = vt_->viewport();
+  listViewport_->setAcceptDrops(true);
+  listViewport_->installEventFilter(this);
+  work->addWidget(vt_, 1);
+  outer->addWidget(panel2, 1);
+  setCentralWidget(central);
+
+  // The status bar: one panel, 700 pixels wide, nothing written into it.
+  statusPanel_ = new QLabel(this);
+  statusPanel_->setObjectName(QStringLiteral("SBPanel"));
+  statusPanel_->setFixedWidth(700);
+  statusBar()->setObjectName(QStringLiteral("SB"));
+  statusBar()->setFixedHeight(19);
+  statusBar()->addWidget(statusPanel_);
+}
+
+// Every menu action is made here; a new command adds one line to the table.
+void TFMMain::CreateMenuActions() {
+  struct MenuItem {
+    const char* name;
+    const char* caption;
+    void (TFMMain::*handler)();
+  };
+  const MenuItem items[] = {
+      {"m1", "About", &TFMMain::m1Click},
+      {"Help1", "Help", &TFMMain::Help1Click},
+  };
+  for (const MenuItem& item : items) {
+    QAction* action = menuBar()->addAction(QString::fromLatin1(item.caption));
+    action->setObjectName(QString::fromLatin1(item.name));
+    const auto handler = item.handler;
+    connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    menuActions_.push_back(action);
+  }
+}
+
+void TFMMain::InitColumns() {
+  BuiltColumns built;
+  try {
+    built = ctrl_->BuildColumns(config_->Root().nodes());
+  } catch (const std::exception& e) {
+    built.error = e.what();
+  }
+  if (!built.error.empty()) {
+    if (!startProblem_.empty()) startProblem_ += "\n";
+    startProblem_ += built.error;
+  }
+  std::vector<ModelColumn> columns;
+  for (const ColumnDescription& d : built.columns)
+    columns.push_back({FromCore(d.caption), d.kind, QtAlignment(d.alignment)});
+  model_->SetColumns(std::move(columns));
+
+  QHeaderView* header = vt_->header();
+  hiddenWidths_.assign(built.columns.size(), 0);
+  // Widths first, then every column to its display position, leftmost first.
+  for (std::size_t i = 0; i < built.columns.size(); ++i) {
+    const int width = std::max(built.columns[i].width, 0);
+    hiddenWidths_[i] = width;
+    header->resizeSection(static_cast<int>(i), width);
+  }
+  std::vector<int> byPosition(built.columns.size(), -1);
+  for (std::size_t i = 0; i < built.columns.size(); ++i) {
+    const int p = built.columns[i].displayPosition;
+    if (p >= 0 && static_cast<std::size_t>(p) < byPosition.size())
+      byPosition[p] = static_cast<int>(i);
+  }
+  for (std::size_t p = 0; p < byPosition.size(); ++p) {
+    if (byPosition[p] < 0) continue;
+    header->moveSection(header->visualIndex(byPosition[p]), static_cast<int>(p));
+  }
+  for (std::size_t i = 0; i < built.columns.size(); ++i)
+    header->setSectionHidden(static_cast<int>(i), !built.columns[i].shown);
+}
+
+void TFMMain::ApplyColumnVisibility(const std::vector<bool>& shown) {
+  QHeaderView* header = vt_->header();
+  for (std::size_t i = 0; i < shown.size() && static_cast<int>(i) < header->count(); ++i) {
+    const int column = static_cast<int>(i);
+    const bool wasHidden = header->isSectionHidden(column);
+    header->setSectionHidden(column, !shown[i]);
+    if (wasHidden && shown[i] && header->sectionSize(column) == 0)
+      header->resizeSection(column, hiddenWidths_[i]);
+  }
+}
+
+std::vector<ColumnLayout> TFMMain::CurrentColumnLayout() const {
+  const QHeaderView* header = vt_->header();
+  std::vector<ColumnLayout> layout;
+  for (int i = 0; i < header->count(); ++i) {
+    ColumnLayout c;
+    c.shown = !header->isSectionHidden(i);
+    c.width = c.shown ? header->sectionSize(i) : hiddenWidths_[static_cast<std::size_t>(i)];
+    c.displayPosition = header->visualIndex(i);
+    layout.push_back(c);
+  }
+  return layout;
+}
+
+void TFMMain::ExpandOpenNodes(int firstTop, int lastTop) {
+  std::vector<const CatalogueNode*> open;
+  for (int row = firstTop; row <= lastTop; ++row) {
+    const CatalogueNode* node = model_->NodeOf(model_->index(row, 0));
+    if (node != nullptr && node->expanded) open.push_back(node);
+  }
+  while (!open.empty()) {
+    const CatalogueNode* node = open.back();
+    open.pop_back();
+    vt_->expand(model_->IndexOf(*node));
+    for (const auto& child : node->Children())
+      if (child->expanded) open.push_back(child.get());
+  }
+}
+
+void TFMMain::ShowSortIndicator() {
+  vt_->header()->setSortIndicator(ctrl_->SortColumn, ctrl_->SortDirection == SortOrder::Ascending
+                                                         ? Qt::AscendingOrder
+                                                         : Qt::DescendingOrder);
+}
+
+void TFMMain::SortList() {
+  ReorderScope announce(*model_);
+  ctrl_->SortTree();
+}
+
+QToolButton* TFMMain::Button(const QString& objectName) const {
+  return findChild<QToolButton*>(objectName);
+}
+
+QAction* TFMMain::MenuAction(const QString& objectName) const {
+  for (QAction* a : menuActions_)
+    if (a->objectName() == objectName) return a;
+  return nullptr;
+}
+
+void TFMMain::ShowError(const QString& text) { ask_.showMessage(this, text); }
+
+void TFMMain::Guarded(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (const std::exception& e) {
+    ShowError(QString::fromUtf8(e.what()));
+  } catch (...) {
+    ShowError(QStringLiteral("The command failed for a reason that could not be told."));
+  }
+}
+
+void TFMMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  if (const QScreen* screen = this->screen()) {
+    const QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+  }
+  if (!startProblem_.empty()) {
+    const QString text = FromCore(startProblem_) +
+                         QStringLiteral("\n\nThe built-in default columns are used for this run.");
+    startProblem_.clear();
+    QTimer::singleShot(0, this, [this, text] { ShowError(text); });
+  }
+}
+
+void TFMMain::closeEvent(QCloseEvent* event) {
+  if (!layoutSaved_) {
+    layoutSaved_ = true;
+    Guarded([&] { ctrl_->SaveColumnLayout(CurrentColumnLayout()); });
+  }
+  wait_->ShowWaitWindow(false);
+  QMainWindow::closeEvent(event);
+}
+
+// ---- Commands ----
+
+void TFMMain::btnOpenFileClick() {
+  const QStringList files = ask_.chooseFiles(this);
+  if (files.isEmpty()) return;
+  Guarded([&] {
+    UpdateBracket bracket(catalogue_);
+    for (const QString& f : files) AddFileEntry(PathBytes(f), catalogue_, settings_);
+  });
+}
+
+void TFMMain::btnOpenClick() {
+  const QString folder = ask_.chooseFolder(this);
+  Guarded([&] {
+    if (!folder.isEmpty()) {
+      wait_->SetWaitText(QStringLiteral("Loading info.."));
+      FolderTree tree;
+      const std::string path = PathBytes(folder);
+      const bool cancelled = BackgroundWork::Run(
+          *wait_,
+          [&](const ProgressCallback& progress) {
+            tree = ReadFolderTree(path, settings_, progress);
+          },
+          [this](std::size_t n) { return FromCore(ItemCountText(n, settings_)); });
+      if (!cancelled && !tree.summary.cancelled) {
+        AttachFolderTree(catalogue_, tree);
+        const std::string problems = DescribeReadProblems(tree.summary);
+        if (!problems.empty()) ShowError(FromCore(problems));
+      }
+    }
+  });
+  // Also after a cancelled dialog or a cancelled read, the list is sorted.
+  Guarded([&] { SortList(); });
+}
+
+void TFMMain::AddDroppedPaths(const QStringList& paths) {
+  if (paths.isEmpty()) return;
+  // Every dropped item is read off the GUI thread, then all are added in drop order in one
+  // update. Cancel adds nothing.
+  struct Item {
+    std::optional<TFileEntry> file;
+    FolderTree folder;
+    bool isFolder = false;
+  };
+  std::vector<Item> items(static_cast<std::size_t>(paths.size()));
+  std::vector<std::string> bytes;
+  std::vector<bool> isFolder;
+  for (const QString& p : paths) {
+    const QFileInfo info(p);
+    bytes.push_back(PathBytes(p));
+    isFolder.push_back(info.isDir() && !info.isSymLink());
+  }
+  Guarded([&] {
+    std::size_t before = 0;
+    const bool cancelled = BackgroundWork::Run(
+        *wait_,
+        [&](const ProgressCallback& progress) {
+          const ProgressCallback overall = [&](std::size_t n) { return progress(before + n); };
+          for (std::size_t i = 0; i < items.size(); ++i) {
+            items[i].isFolder = isFolder[i];
+            if (isFolder[i]) {
+              items[i].folder = ReadFolderTree(bytes[i], settings_, overall);
+              if (items[i].folder.summary.cancelled) return;
+              before += items[i].folder.summary.entries;
+            } else {
+              items[i].file = ReadFileEntry(bytes[i], settings_);
+              if (!progress(++before)) return;
+            }
+          }
+        },
+        [this](std::size_t n) { return FromCore(ItemCountText(n, settings_)); });
+    if (cancelled) return;
+    UpdateBracket bracket(catalogue_);
+    std::string problems;
+    for (Item& item : items) {
+      if (item.isFolder) {
+        if (item.folder.summary.cancelled) return;
+        AttachFolderTree(catalogue_, item.folder);
+        const std::string p = DescribeReadProblems(item.folder.summary);
+        if (!p.empty()) problems += (problems.empty() ? "" : "\n") + p;
+      } else if (item.file) {
+        catalogue_.AddTopLevel(std::move(*item.file));
+      }
+    }
+    if (!problems.empty()) ShowError(FromCore(problems));
+  });
+}
+
+void TFMMain::SpeedButton1Click() { catalogue_.Clear(); }
+
+void TFMMain::SpeedButton2Click() { close(); }
+
+void TFMMain::btnApplyClick() {
+  Guarded([&] {
+    const ApplySnapshot snapshot = TakeApplySnapshot(catalogue_);
+    ApplyResult result;
+    platform::FileSystem& fs = ctrl_->FileSystem();
+    BackgroundWork::Run(
+        *wait_,
+        [&](const ProgressCallback& progress) {
+          result = WriteApplySnapshot(snapshot, settings_, fs, progress);
+        },
+        [this](std::size_t n) { return FromCore(ItemCountText(n, settings_)); });
+    MergeApplyResult(catalogue_, snapshot, result);
+    ShowError(FromCore(ApplyReport(snapshot, result, settings_)));
+  });
+}
+
+void TFMMain::cbCheckAllClick() { CheckAll(catalogue_, cbCheckAll_->isChecked()); }
+
+void TFMMain::btnSimpleClick() {
+  const RegionalSettings settings = settings_;
+  TfmSimpleChanger dialog(
+      settings, [settings](const LocalDateTime& t) { return SimpleChangeRowText(t, t, settings); });
+  if (ask_.runDialog(dialog) != QDialog::Accepted) return;
+  Guarded([&] {
+    ctrl_->SimpleChange(dialog.GetCreateChecked(), dialog.GetAccessChecked(),
+                        dialog.GetWriteChecked(), dialog.GetCreateText(), dialog.GetAccessText(),
+                        dialog.GetWriteText());
+  });
+}
+
+void TFMMain::btnPartClick() {
+  TfmPieceChanger dialog;
+  dialog.SetMessageSink(
+      [this](QWidget* parent, const QString& text) { ask_.showMessage(parent, text); });
+  // Amounts are checked before the dialog closes, so a typing slip keeps it open.
+  dialog.SetAcceptCheck([](const TfmPieceChanger& d) -> QString {
+    const struct {
+      bool take;
+      bool plus;
+      std::string pieces;
+      TimeKind kind;
+    } rows[] = {
+        {d.GetCreateChecked(), d.GetCreatePlus(), d.GetCreatePieces(), TimeKind::Create},
+        {d.GetAccessChecked(), d.GetAccessPlus(), d.GetAccessPieces(), TimeKind::Access},
+        {d.GetWriteChecked(), d.GetWritePlus(), d.GetWritePieces(), TimeKind::Write},
+    };
+    for (const auto& row : rows) {
+      if (!row.take) continue;
+      try {
+        ParsePieces(row.pieces, row.plus);
+      } catch (const PieceAmountError& e) {
+        return QString::fromUtf8(e.WithKind(row.kind).what());
+      }
+    }
+    return {};
+  });
+  if (ask_.runDialog(dialog) != QDialog::Accepted) return;
+  Guarded([&] {
+    ctrl_->PieceChange(dialog.GetCreateChecked(), dialog.GetAccessChecked(),
+                       dialog.GetWriteChecked(), dialog.GetCreatePlus(), dialog.GetAccessPlus(),
+                       dialog.GetWritePlus(), dialog.GetCreatePieces(), dialog.GetAccessPieces(),
+                       dialog.GetWritePieces());
+  });
+}
+
+void TFMMain::btnOtherClick() {
+  TfmPropChanger dialog;
+  if (ask_.runDialog(dialog) != QDialog::Accepted) return;
+  Guarded([&] {
+    ctrl_->CopyFromOtherDate(dialog.GetCreateChecked(), dialog.GetAccessChecked(),
+                             dialog.GetWriteChecked(), dialog.GetCreateSource(),
+                             dialog.GetAccessSource(), dialog.GetWriteSource());
+  });
+}
+
+void TFMMain::btnFileClick() {
+  TfmFileChanger dialog;
+  dialog.SetFolderChooser([this](QWidget* parent) { return ask_.chooseFolder(parent); });
+  dialog.SetMessageSink(
+      [this](QWidget* parent, const QString& text) { ask_.showMessage(parent, text); });
+  if (ask_.runDialog(dialog) != QDialog::Accepted) return;
+  Guarded([&] {
+    const RelatedFilesResult result =
+        ctrl_->CopyFromRelatedFiles(dialog.GetCreateChecked(), dialog.GetAccessChecked(),
+                                    dialog.GetWriteChecked(), dialog.GetFolder());
+    ApplyColumnVisibility(result.columnShown);
+    if (!result.columnProblem.empty()) ShowError(FromCore(result.columnProblem));
+  });
+}
+
+void TFMMain::m1Click() {
+  TFMAbout about(this);
+  ask_.runDialog(about);
+}
+
+void TFMMain::Help1Click() { OpenWebSite(); }
+
+// ---- Drops, anywhere on the window ----
+
+namespace {
+
+bool HasLocalFiles(const QMimeData* mime) {
+  if (mime == nullptr || !mime->hasUrls()) return false;
+  for (const QUrl& url : mime->urls())
+    if (url.isLocalFile()) return true;
+  return false;
+}
+
+QStringList LocalFiles(const QMimeData* mime) {
+  QStringList paths;
+  for (const QUrl& url : mime->urls())
+    if (url.isLocalFile()) paths << url.toLocalFile();
+  return paths;
+}
+
+}  // namespace
+
+void TFMMain::dragEnterEvent(QDragEnterEvent* event) {
+  if (HasLocalFiles(event->mimeData())) event->acceptProposedAction();
+}
+
+void TFMMain::dragMoveEvent(QDragMoveEvent* event) {
+  if (HasLocalFiles(event->mimeData())) event->acceptProposedAction();
+}
+
+void TFMMain::dropEvent(QDropEvent* event) {
+  if (!HasLocalFiles(event->mimeData())) return;
+  event->acceptProposedAction();
+  const QStringList paths = LocalFiles(event->mimeData());
+  // Handled after the drop has ended, so the source is not kept waiting.
+  QTimer::singleShot(0, this, [this, paths] { AddDroppedPaths(paths); });
+}
+
+bool TFMMain::eventFilter(QObject* watched, QEvent* event) {
+  if (listViewport_ != nullptr && watched == listViewport_) {
+    switch (event->type()) {
+      case QEvent::DragEnter:
+        dragEnterEvent(static_cast<QDragEnterEvent*>(event));
+        return true;
+      case QEvent::DragMove:
+        dragMoveEvent(static_cast<QDragMoveEvent*>(event));
+        return true;
+      case QEvent::Drop:
+        dropEvent(static_cast<QDropEvent*>(event));
+        return true;
+      default:
+        break;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 }  // namespace stampwright::gui

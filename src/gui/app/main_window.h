@@ -1,15 +1,125 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include <QMainWindow>
+#include <QStringList>
+
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/controller.h"
+#include "core/catalogue/regional_settings.h"
+#include "core/columns/config_store.h"
+#include "gui/app/catalogue_model.h"
+
+class QAction;
+class QCheckBox;
+class QDialog;
+class QLabel;
+class QToolButton;
+class QTreeView;
 
 namespace stampwright::gui {
 
-// The program's main window.
+class TWaitForm;
+
+// The program's main window: the command bar, the change-mode bar, the file list and the status
+// bar. Each command collects what it needs, calls the core and shows the result.
 class TFMMain : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit TFMMain(QWidget* parent = nullptr);
+  struct Options {
+    std::string configFile;                    // empty: the program's own configuration file
+    std::optional<RegionalSettings> settings;  // empty: the user's locale
+  };
+
+  // The window's questions and messages, replaceable so that tests can answer them.
+  struct Interaction {
+    std::function<QStringList(QWidget* parent)> chooseFiles;
+    std::function<QString(QWidget* parent)> chooseFolder;  // empty: cancelled
+    std::function<int(QDialog& dialog)> runDialog;         // the dialog's result code
+    std::function<void(QWidget* parent, const QString& text)> showMessage;
+  };
+
+  explicit TFMMain(Options options = {}, QWidget* parent = nullptr);
+  ~TFMMain() override;
+
+  Interaction& Ask() { return ask_; }
+
+  // The commands.
+  void btnOpenFileClick();
+  void btnOpenClick();
+  void AddDroppedPaths(const QStringList& paths);
+  void SpeedButton1Click();
+  void btnApplyClick();
+  void SpeedButton2Click();
+  void cbCheckAllClick();
+  void btnSimpleClick();
+  void btnPartClick();
+  void btnOtherClick();
+  void btnFileClick();
+  void m1Click();
+  void Help1Click();
+
+  // Parts that tests and the screenshot tour look at.
+  Catalogue& List() { return catalogue_; }
+  TFACtrl& Controller() { return *ctrl_; }
+  TConfig& ConfigStore() { return *config_; }
+  CatalogueModel& Model() { return *model_; }
+  QTreeView* VT() const { return vt_; }
+  TWaitForm& WaitForm() const { return *wait_; }
+  QCheckBox* CheckAllBox() const { return cbCheckAll_; }
+  QToolButton* Button(const QString& objectName) const;
+  QAction* MenuAction(const QString& objectName) const;
+  const std::vector<QAction*>& MenuActions() const { return menuActions_; }
+
+  // The current layout of the list's columns, column i first.
+  std::vector<ColumnLayout> CurrentColumnLayout() const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  class Cells;
+
+  void BuildLayout();
+  void CreateMenuActions();
+  void InitColumns();
+  void ApplyColumnVisibility(const std::vector<bool>& shown);
+  void ShowSortIndicator();
+  void ExpandOpenNodes(int firstTop, int lastTop);
+  void SortList();
+  void ShowError(const QString& text);
+  // Runs a command; an error that ends it is shown in a message box.
+  void Guarded(const std::function<void()>& command);
+
+  Options options_;
+  RegionalSettings settings_;
+  Catalogue catalogue_;
+  std::unique_ptr<TConfig> config_;
+  std::unique_ptr<TFACtrl> ctrl_;
+  std::unique_ptr<Cells> cells_;
+  CatalogueModel* model_ = nullptr;
+  QTreeView* vt_ = nullptr;
+  QWidget* listViewport_ = nullptr;  // drops on the list are the window's drops
+  TWaitForm* wait_ = nullptr;
+  QCheckBox* cbCheckAll_ = nullptr;
+  QLabel* statusPanel_ = nullptr;
+  std::vector<QAction*> menuActions_;
+  std::vector<int> hiddenWidths_;  // the width of each column while it is hidden
+  std::string startProblem_;       // told once, when the window is first shown
+  bool shown_ = false;
+  bool layoutSaved_ = false;
+  Interaction ask_;
 };
 
 }  // namespace stampwright::gui

@@ -55,6 +55,14 @@ void MakeFixedDialog(QDialog* dialog, const QString& caption, int width, int hei
   dialog->setWindowTitle(caption);
   dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
   dialog->setFixedSize(width, height);
+  dialog->setFont(SmallFont(dialog->font()));
+}
+
+QFont SmallFont(QFont base) {
+  base.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
+                    QStringLiteral("Liberation Sans"), base.family()});
+  base.setPointSize(8);
+  return base;
 }
 
 std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include <QFont>
 #include <QString>
 
 class QCheckBox;
@@ -36,6 +37,9 @@ OkCancel MakeOkCancel(QDialog* dialog, int okLeft, int top);
 QLabel* MakeCreateNote(QWidget* parent, int left, int top, int width, int height);
 // The fixed-size look shared by the change dialogs.
 void MakeFixedDialog(QDialog* dialog, const QString& caption, int width, int height);
+
+// The windows' font: "MS Sans Serif" 8 pt where it exists, otherwise the desktop's font at 8 pt.
+QFont SmallFont(QFont base);
 
 // Paths go to the core as the file system's own bytes.
 std::string PathBytes(const QString& path);

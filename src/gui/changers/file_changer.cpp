@@ -59,9 +59,10 @@ TfmFileChanger::TfmFileChanger(QWidget* parent)
   memo->setObjectName(QStringLiteral("Memo1"));
   memo->setReadOnly(true);
   memo->setFrameShape(QFrame::NoFrame);
-  memo->setPlainText(
-      QStringLiteral("   Automatically check files \nwith the same name in the \nfolder and copy "
-                     "file time from \nit."));
+  // The note's four lines are one sentence; it is wrapped to the box's width here.
+  memo->setPlainText(QStringLiteral("   Automatically check files ") +
+                     QStringLiteral("with the same name in the ") +
+                     QStringLiteral("folder and copy file time from ") + QStringLiteral("it."));
   QPalette tip = memo->palette();
   tip.setColor(QPalette::Base, palette().color(QPalette::ToolTipBase));
   tip.setColor(QPalette::Text, palette().color(QPalette::ToolTipText));

@@ -1,5 +1,7 @@
 #include "gui/ui/wait_form.h"
 
+#include "gui/changers/dialog_parts.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -55,6 +57,7 @@ TWaitForm::TWaitForm(QWidget* placeOver)
       cancel_(new QPushButton(tr("Cancel"), this)) {
   setObjectName(QStringLiteral("TWaitForm"));
   setFixedSize(376, 84);
+  setFont(SmallFont(font()));
   setAutoFillBackground(true);
   setPalette(QPalette(palette().color(QPalette::Button)));
   // While shown, input to the other windows waits (the work itself runs on a worker thread).
@@ -111,6 +114,14 @@ void TWaitForm::SetWaitText(const QString& text) {
 void TWaitForm::SetCountText(const QString& text) { count_->setText(text); }
 
 void TWaitForm::SetCancelVisible(bool visible) { cancel_->setVisible(visible); }
+
+void TWaitForm::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  // Without a frame of its own the window needs an edge to stand out from what lies below.
+  QPainter p(this);
+  p.setPen(palette().color(QPalette::Dark));
+  p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
 
 QString TWaitForm::WaitText() const { return label2_->text(); }
 

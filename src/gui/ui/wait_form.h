@@ -53,6 +53,9 @@ class TWaitForm : public QWidget {
  signals:
   void cancelRequested();
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
  private:
   QPointer<QWidget> placeOver_;
   bool placed_ = false;

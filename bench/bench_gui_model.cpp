@@ -1,0 +1,175 @@
+// The list model with 200,000 entries: what the window pays on top of the core for adding,
+// painting, sorting and checking, each beside the core's own work measured in the same run.
+//
+//   build/release/bench/bench_gui_model [entries]
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTreeView>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/catalogue/check_all.h"
+#include "core/columns/cell_text.h"
+#include "core/columns/sort_catalogue.h"
+#include "gui/app/catalogue_model.h"
+
+using namespace stampwright;
+using namespace stampwright::gui;
+
+namespace {
+
+double MsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+class CoreCells : public CellSource {
+ public:
+  std::string Text(ColumnKind kind, const TFileEntry& e) const override {
+    return CellText(kind, &e, settings);
+  }
+  CellShade Shade(const CatalogueNode& n, int column) const override {
+    switch (CellBackgroundOf(n.checked, n.entry.Changed == 1, column, true, false, false)) {
+      case CellBackground::CheckedRow:
+        return CellShade::Checked;
+      case CellBackground::PendingPreview:
+        return CellShade::Pending;
+      case CellBackground::List:
+        break;
+    }
+    return CellShade::None;
+  }
+  RegionalSettings settings = RegionalSettings::EnglishUnitedStates();
+};
+
+// Folders of 1,000 files each, names in falling order so that a sort moves everything.
+NodeList MakeTree(std::size_t entries) {
+  NodeList top;
+  const std::size_t perFolder = 1000;
+  for (std::size_t f = 0; f * perFolder < entries; ++f) {
+    TFileEntry folder;
+    folder.SetText(ColumnKind::FileName, "folder" + std::to_string(1000000 - f));
+    folder.SetText(ColumnKind::FileType, "folder");
+    auto node = std::make_unique<CatalogueNode>(std::move(folder));
+    for (std::size_t i = 0; i < perFolder && f * perFolder + i < entries; ++i) {
+      TFileEntry e;
+      e.SetText(ColumnKind::FileName, "file" + std::to_string(1000000 - i) + ".txt");
+      e.SetText(ColumnKind::FileType, "file");
+      e.SetText(ColumnKind::FileSize, std::to_string(i * 37));
+      e.SetText(ColumnKind::FullPath, "/data/folder/file" + std::to_string(i) + ".txt");
+      node->AddChild(std::move(e));
+    }
+    top.push_back(std::move(node));
+  }
+  return top;
+}
+
+std::vector<ModelColumn> Columns() {
+  std::vector<ModelColumn> columns;
+  for (const char* name :
+       {"File Name", "Full Path", "File Size", "Create Time", "Create Time Perview", "Access Time",
+        "Access Time Perview", "Write Time", "Write Time Perview"}) {
+    const std::string_view n(name);
+    ModelColumn c;
+    c.caption = QString::fromLatin1(name);
+    for (std::size_t k = 0; k < kColumnKindCount; ++k)
+      if (ColumnNames[k] == n) c.kind = static_cast<ColumnKind>(k);
+    columns.push_back(c);
+  }
+  return columns;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const std::size_t entries = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 200000;
+  const RegionalSettings settings = RegionalSettings::EnglishUnitedStates();
+
+  // Adding: the core attaching the trees, without and with the model and a view over it.
+  Catalogue bare;
+  NodeList trees = MakeTree(entries);
+  auto start = std::chrono::steady_clock::now();
+  bare.AttachTopLevel(std::move(trees));
+  const double attachBare = MsSince(start);
+
+  Catalogue list;
+  CoreCells cells;
+  CatalogueModel model(list, cells);
+  model.SetColumns(Columns());
+  QTreeView view;
+  view.setUniformRowHeights(true);
+  view.setModel(&model);
+  view.resize(900, 600);
+  view.show();
+  QApplication::processEvents();
+  trees = MakeTree(entries);
+  start = std::chrono::steady_clock::now();
+  list.AttachTopLevel(std::move(trees));
+  view.expand(model.index(0, 0));
+  view.viewport()->repaint();
+  const double attachModel = MsSince(start);
+
+  // Painting one screen of rows: the model's answers beside the core's cell texts alone.
+  const int rows = 40;
+  const QModelIndex parent = model.index(0, 0);
+  start = std::chrono::steady_clock::now();
+  std::size_t chars = 0;
+  for (int round = 0; round < 100; ++round)
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < model.columnCount(); ++c) {
+        const QModelIndex i = model.index(r, c, parent);
+        chars += static_cast<std::size_t>(i.data().toString().size());
+        chars += i.data(Qt::BackgroundRole).isValid() ? 1 : 0;
+        chars += i.data(Qt::DecorationRole).isValid() ? 1 : 0;
+      }
+  const double paintModel = MsSince(start) / 100;
+  start = std::chrono::steady_clock::now();
+  const auto& children = list.TopLevel()[0]->Children();
+  for (int round = 0; round < 100; ++round)
+    for (int r = 0; r < rows; ++r)
+      for (const ModelColumn& c : model.Columns())
+        chars += CellText(c.kind, &children[static_cast<std::size_t>(r)]->entry, settings).size();
+  const double paintCore = MsSince(start) / 100;
+
+  // A full repaint of the view.
+  start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 20; ++i) view.viewport()->repaint();
+  const double repaint = MsSince(start) / 20;
+
+  // Sorting every level: the core alone, then with the model announcing it to the view.
+  start = std::chrono::steady_clock::now();
+  SortCatalogue(bare, ColumnKind::FileName, SortOrder::Ascending, settings, 2024);
+  const double sortBare = MsSince(start);
+  start = std::chrono::steady_clock::now();
+  {
+    ReorderScope announce(model);
+    SortCatalogue(list, ColumnKind::FileName, SortOrder::Ascending, settings, 2024);
+  }
+  view.viewport()->repaint();
+  const double sortModel = MsSince(start);
+
+  // Check All.
+  start = std::chrono::steady_clock::now();
+  CheckAll(bare, false);
+  const double checkBare = MsSince(start);
+  start = std::chrono::steady_clock::now();
+  CheckAll(list, false);
+  view.viewport()->repaint();
+  const double checkModel = MsSince(start);
+
+  std::printf("entries: %zu (top-level folders: %zu)\n", list.CountNodes(), list.TopLevel().size());
+  std::printf("%-34s %10s %14s\n", "", "with model", "core alone");
+  std::printf("%-34s %8.2f ms %11.2f ms\n", "attach + first paint", attachModel, attachBare);
+  std::printf("%-34s %8.3f ms %11.3f ms\n", "one screen of cells (40 rows)", paintModel, paintCore);
+  std::printf("%-34s %8.2f ms\n", "full repaint of the view", repaint);
+  std::printf("%-34s %8.2f ms %11.2f ms\n", "sort every level + repaint", sortModel, sortBare);
+  std::printf("%-34s %8.2f ms %11.2f ms\n", "check all + repaint", checkModel, checkBare);
+  std::printf("(checksum %zu)\n", chars);
+  return 0;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "core/catalogue/catalogue.h"
+
+namespace stampwright {
+
+// "Check All": every entry at every depth, collapsed folders included, becomes checked or
+// unchecked, in one update. An empty list hears nothing.
+void CheckAll(Catalogue& list, bool checked);
+
+}  // namespace stampwright

@@ -1,0 +1,93 @@
+#include "gui/app/screenshot_tour.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTimer>
+#include <QTreeView>
+
+#include "gui/app/main_window.h"
+#include "gui/changers/file_changer.h"
+#include "gui/ui/wait_form.h"
+
+namespace stampwright::gui {
+
+namespace {
+
+void Settle() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+void Save(QWidget& w, const QString& folder, const QString& name) {
+  Settle();
+  w.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+void Tour(TFMMain& window) {
+  const QString folder = qEnvironmentVariable("STAMPWRIGHT_SCREENSHOTS");
+  const QString sample = qEnvironmentVariable("STAMPWRIGHT_SAMPLE");
+  QDir().mkpath(folder);
+
+  // The wait window as a long read shows it.
+  TWaitForm& wait = window.WaitForm();
+  wait.SetWaitText(QStringLiteral("Loading info.."));
+  wait.SetCountText(QStringLiteral("12,345 items"));
+  wait.SetCancelVisible(true);
+  wait.ShowWaitWindow(true);
+  Save(wait, folder, QStringLiteral("wait-window"));
+  wait.ShowWaitWindow(false);
+
+  if (!sample.isEmpty()) {
+    window.AddDroppedPaths({sample});
+    // Sorted by name, as after "Add Folder", with the sample folder opened.
+    window.VT()->header()->sectionClicked(0);
+    window.VT()->expand(window.Model().index(0, 0));
+  }
+  Save(window, folder, QStringLiteral("main-window"));
+
+  // Each dialog through its own command; the Simple Change is accepted with only the Access
+  // time taking part, which leaves its preview column highlighted.
+  QString shot;
+  bool accept = false;
+  window.Ask().runDialog = [&](QDialog& dialog) {
+    dialog.show();
+    if (auto* files = qobject_cast<TfmFileChanger*>(&dialog))
+      files->FolderBox()->setText(sample.isEmpty() ? QDir::homePath() : sample);
+    if (accept) {
+      for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+        if (box->objectName() == QStringLiteral("cbWrite")) box->setChecked(false);
+    }
+    Save(dialog, folder, shot);
+    dialog.hide();
+    return accept ? int(QDialog::Accepted) : int(QDialog::Rejected);
+  };
+  shot = QStringLiteral("about-box");
+  window.m1Click();
+  shot = QStringLiteral("piece-change");
+  window.btnPartClick();
+  shot = QStringLiteral("copy-from-other-date");
+  window.btnOtherClick();
+  shot = QStringLiteral("copy-from-related-files");
+  window.btnFileClick();
+  shot = QStringLiteral("simple-change");
+  accept = true;
+  window.btnSimpleClick();
+  Save(window, folder, QStringLiteral("main-window-preview"));
+
+  QApplication::quit();
+}
+
+}  // namespace
+
+bool ScreenshotTourRequested() {
+  return !qEnvironmentVariable("STAMPWRIGHT_SCREENSHOTS").isEmpty();
+}
+
+void StartScreenshotTour(TFMMain& window) {
+  QTimer::singleShot(500, &window, [&window] { Tour(window); });
+}
+
+}  // namespace stampwright::gui

@@ -1,0 +1,449 @@
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QTreeView>
+#include <QUrl>
+
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+#include "gui/app/main_window.h"
+#include "gui/changers/piece_changer.h"
+#include "gui/changers/piece_field.h"
+#include "gui/changers/prop_changer.h"
+#include "gui/changers/simple_changer.h"
+#include "gui/ui/wait_form.h"
+
+using namespace stampwright;
+using namespace stampwright::gui;
+
+namespace {
+
+void WriteFile(const QString& path, qsizetype size) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray(size, 'x'));
+}
+
+// A window over its own configuration file in a temporary folder, with US settings and every
+// question answered by the test.
+struct Fixture {
+  QTemporaryDir dir{QStringLiteral("/tmp/stampwright-gui-XXXXXX")};
+  QString configFile;
+  QStringList messages;
+  QStringList files;
+  QString folder;
+  std::function<int(QDialog&)> onDialog = [](QDialog&) { return int(QDialog::Rejected); };
+  std::unique_ptr<TFMMain> window;
+
+  Fixture() {
+    configFile = dir.filePath(QStringLiteral("StampwrightConfig.xml"));
+    QDir(dir.path()).mkpath(QStringLiteral("tree/sub"));
+    WriteFile(Path("tree/big.bin"), 5000);
+    WriteFile(Path("tree/a.txt"), 10);
+    WriteFile(Path("tree/sub/c.txt"), 300);
+  }
+  QString Path(const char* relative) const { return dir.filePath(QString::fromLatin1(relative)); }
+  TFMMain& Open() {
+    TFMMain::Options options;
+    options.configFile = configFile.toStdString();
+    options.settings = RegionalSettings::EnglishUnitedStates();
+    window = std::make_unique<TFMMain>(options);
+    TFMMain::Interaction& ask = window->Ask();
+    ask.chooseFiles = [this](QWidget*) { return files; };
+    ask.chooseFolder = [this](QWidget*) { return folder; };
+    ask.runDialog = [this](QDialog& d) { return onDialog(d); };
+    ask.showMessage = [this](QWidget*, const QString& text) { messages << text; };
+    window->show();
+    return *window;
+  }
+};
+
+QStringList TopNames(const QAbstractItemModel& m) {
+  QStringList names;
+  for (int r = 0; r < m.rowCount(); ++r) names << m.index(r, 0).data().toString();
+  return names;
+}
+
+QString Cell(const QAbstractItemModel& m, int row, int column, const QModelIndex& parent = {}) {
+  return m.index(row, column, parent).data().toString();
+}
+
+QPushButton* DialogButton(QDialog& d, const char* name) {
+  return d.findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    // Nothing of the tests may land in the user's configuration.
+    static QTemporaryDir home(QStringLiteral("/tmp/stampwright-gui-home-XXXXXX"));
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+  }
+
+  void startUpBuildsTheDefaultColumnsAndWritesTheConfiguration() {
+    Fixture f;
+    TFMMain& w = f.Open();
+    QCOMPARE(w.windowTitle(), QStringLiteral("Orvel Stampwright 3.0.8"));
+    QFile config(f.configFile);
+    QVERIFY(config.open(QIODevice::ReadOnly));
+    QCOMPARE(config.size(), 1397);
+
+    const QHeaderView* header = w.VT()->header();
+    QCOMPARE(header->count(), 11);
+    QCOMPARE(w.Model().headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(),
+             QStringLiteral("Create Time Perview"));
+    QCOMPARE(header->sectionSize(0), 172);
+    QCOMPARE(header->sectionSize(2), 84);
+    QVERIFY(header->isSectionHidden(9) && header->isSectionHidden(10));
+    QVERIFY(!header->isSectionHidden(8));
+    QVERIFY(w.Model().headerData(2, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() &
+            Qt::AlignRight);
+    QVERIFY(f.messages.isEmpty());
+
+    // The commands' captions and the menu.
+    QCOMPARE(w.Button(QStringLiteral("btnOpenFolder"))->text(), QStringLiteral("A&dd Folder"));
+    QCOMPARE(w.Button(QStringLiteral("btnFile"))->text(),
+             QStringLiteral("Copy From Related Files"));
+    QCOMPARE(w.MenuActions().size(), std::size_t(2));
+    QCOMPARE(w.MenuActions()[0]->text(), QStringLiteral("About"));
+    QCOMPARE(w.MenuActions()[1]->text(), QStringLiteral("Help"));
+    QVERIFY(w.CheckAllBox()->isChecked());
+  }
+
+  void anUnreadableConfigurationIsToldOnceAndTheDefaultServes() {
+    Fixture f;
+    {
+      QFile broken(f.configFile);
+      QVERIFY(broken.open(QIODevice::WriteOnly));
+      broken.write("<config><nodes>");
+    }
+    TFMMain& w = f.Open();
+    QTRY_COMPARE(f.messages.size(), 1);
+    QVERIFY(f.messages[0].contains(f.configFile));
+    QCOMPARE(w.VT()->header()->count(), 11);
+    w.close();
+    QFile again(f.configFile);
+    QVERIFY(again.open(QIODevice::ReadOnly));
+    QCOMPARE(again.readAll(), QByteArray("<config><nodes>"));  // left as it was
+    QCOMPARE(f.messages.size(), 1);
+  }
+
+  // Files arrive at the end in the dialog's order, unsorted; a folder arrives with all it holds
+  // and the whole list is sorted, folders first; previews start equal to the current times.
+  void addingFilesAndAFolder() {
+    Fixture f;
+    TFMMain& w = f.Open();
+    QAbstractItemModelTester tester(&w.Model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    f.files = {f.Path("tree/big.bin"), f.Path("tree/a.txt")};
+    w.btnOpenFileClick();
+    QCOMPARE(TopNames(w.Model()), (QStringList{"big.bin", "a.txt"}));
+    const QAbstractItemModel& m = w.Model();
+    for (int row = 0; row < 2; ++row) {
+      QCOMPARE(m.index(row, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+      QVERIFY(!Cell(m, row, 5).isEmpty());
+      QCOMPARE(Cell(m, row, 6), Cell(m, row, 5));  // Access Time Perview = Access Time
+      QCOMPARE(Cell(m, row, 8), Cell(m, row, 7));
+    }
+    QCOMPARE(Cell(m, 0, 2), QStringLiteral("4.88 KB"));
+    QCOMPARE(Cell(m, 1, 1), f.Path("tree/a.txt"));
+
+    f.folder = f.Path("tree/sub");
+    w.btnOpenClick();
+    QCOMPARE(TopNames(m), (QStringList{"sub", "a.txt", "big.bin"}));
+    QCOMPARE(Cell(m, 0, 0, m.index(0, 0)), QStringLiteral("c.txt"));
+    QVERIFY(w.VT()->isExpanded(m.index(0, 0)));  // a folder read by "Add Folder" arrives open
+    QVERIFY(!w.WaitForm().isVisible());
+
+    // A cancelled folder dialog adds nothing but sorts all the same (descending now).
+    w.VT()->header()->sectionClicked(0);
+    w.VT()->header()->sectionClicked(0);
+    f.folder.clear();
+    f.files = {f.Path("tree/big.bin")};
+    w.btnOpenFileClick();
+    QCOMPARE(TopNames(m), (QStringList{"sub", "big.bin", "a.txt", "big.bin"}));
+    w.btnOpenClick();
+    QCOMPARE(TopNames(m), (QStringList{"sub", "big.bin", "big.bin", "a.txt"}));
+  }
+
+  // Part 3.4's rules through the header: folders first in both directions, a click on another
+  // column reverses the direction, the indicator follows.
+  void headerClicksSort() {
+    Fixture f;
+    TFMMain& w = f.Open();
+    f.files = {f.Path("tree/big.bin"), f.Path("tree/a.txt"), f.Path("tree/sub")};
+    w.btnOpenFileClick();
+    QHeaderView* header = w.VT()->header();
+    QCOMPARE(header->sortIndicatorSection(), -1);
+
+    const struct {
+      int column;
+      QStringList order;
+      Qt::SortOrder indicator;
+    } clicks[] = {
+        {2, {"sub", "a.txt", "big.bin"}, Qt::AscendingOrder},
+        {2, {"sub", "big.bin", "a.txt"}, Qt::DescendingOrder},
+        {0, {"sub", "a.txt", "big.bin"}, Qt::AscendingOrder},
+        {1, {"sub", "big.bin", "a.txt"}, Qt::DescendingOrder},
+    };
+    for (const auto& click : clicks) {
+      header->sectionClicked(click.column);
+      QCOMPARE(TopNames(w.Model()), click.order);
+      QCOMPARE(header->sortIndicatorSection(), click.column);
+      QCOMPARE(header->sortIndicatorOrder(), click.indicator);
+    }
+  }
+
+  void checkAllAndClear() {
+    Fixture f;
+    TFMMain& w = f.Open();
+    QAbstractItemModelTester tester(&w.Model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    f.folder = f.Path("tree");
+    w.btnOpenClick();
+    CatalogueNode* inner = nullptr;
+    w.List().Walk([&](CatalogueNode& n) {
+      if (n.entry.FileName() == "c.txt") inner = &n;
+    });
+    QVERIFY(inner != nullptr);
+    QVERIFY(!w.VT()->isExpanded(w.Model().IndexOf(*inner->Parent())));
+
+    w.CheckAllBox()->click();
+    QVERIFY(!w.CheckAllBox()->isChecked());
+    w.List().Walk([](const CatalogueNode& n) { QVERIFY(!n.checked); });
+
+    // New entries still arrive checked and the box stays as it is.
+    f.files = {f.Path("tree/a.txt")};
+    w.btnOpenFileClick();
+    QVERIFY(w.List().TopLevel().back()->checked);
+    QVERIFY(!w.CheckAllBox()->isChecked());
+
+    w.CheckAllBox()->click();
+    QVERIFY(inner->checked);  // inside a collapsed folder too
+
+    w.Button(QStringLiteral("SpeedButton1"))->click();
+    QCOMPARE(w.Model().rowCount(), 0);
+    QVERIFY(w.CheckAllBox()->isChecked());
+    w.Button(QStringLiteral("SpeedButton1"))->click();  // an empty list: nothing happens
+    QCOMPARE(w.Model().rowCount(), 0);
+  }
+
+  // A simple change of the Create time only: that preview column alone is highlighted.
+  void simpleChangeOfCreateHighlightsOnlyItsPreview() {
+    Fixture f;
+    TFMMain& w = f.Open();
+    f.files = {f.Path("tree/a.txt"), f.Path("tree/big.bin")};
+    w.btnOpenFileClick();
+    w.List().TopLevel()[1]->checked = false;
+    f.onDialog = [](QDialog& d) {
+      auto& simple = dynamic_cast<TfmSimpleChanger&>(d);
+      d.show();
+      simple.CheckBox(0)->setChecked(true);
+      simple.CheckBox(1)->setChecked(false);
+      simple.CheckBox(2)->setChecked(false);
+      simple.DatePicker(0)->setDate(QDate(2020, 5, 17));
+      simple.TimePicker(0)->setTime(QTime(0, 0, 0));
+      DialogButton(d, "BitBtn1")->click();
+      return d.result();
+    };
+    w.btnSimpleClick();
+    const QAbstractItemModel& m = w.Model();
+    QCOMPARE(Cell(m, 0, 4), QStringLiteral("5/17/2020 12:00:00 AM"));
+    QCOMPARE(m.index(0, 4).data(Qt::BackgroundRole).value<QColor>(),
+             QApplication::palette().color(QPalette::Highlight));
+    for (int column : {0, 6, 8})
+      QCOMPARE(m.index(0, column).data(Qt::BackgroundRole).value<QColor>(),
+               CatalogueModel::CheckedRowColour());
+    QVERIFY(!m.index(1, 4).data(Qt::BackgroundRole).isValid());  // unchecked and unchanged
+    QCOMPARE(Cell(m, 1, 4), Cell(m, 1, 3));
+
+    // Cancel changes nothing.
+    f.onDialog = [](QDialog& d) {
+      d.show();
+      DialogButton(d, "BitBtn2")->click();
+      return d.result();
+    };
+    w.btnSimpleClick();
+    QCOMPARE(Cell(m, 0, 4), QStringLiteral("5/17/2020 12:00:00 AM"));
+  }
+
+  // The piece dialog stays open on a bad amount with a message naming the field; the copy dialog
+  // hands over its sources; Cancel leaves everything as it was.
+  void pieceAndCopyDialogsThroughTheWindow() {
+    Fixture f;
+    TFMMain& w = f.Open();
+    f.files = {f.Path("tree/a.txt")};
+    w.btnOpenFileClick();
+    const QAbstractItemModel& m = w.Model();
+    const QString write = Cell(m, 0, 7);
+
+    bool stayedOpen = false;
+    f.onDialog = [&](QDialog& d) {
+      auto& piece = dynamic_cast<TfmPieceChanger&>(d);
+      d.show();
+      piece.Field(2, 3)->SetText(QStringLiteral("x"));
+      DialogButton(d, "BitBtn1")->click();
+      stayedOpen = d.isVisible();
+      piece.Field(2, 3)->SetText(QStringLiteral("-5"));
+      piece.SignBox(2)->setCurrentIndex(1);  // minus a negative amount: forward
+      piece.CheckBox(1)->setChecked(false);
+      DialogButton(d, "BitBtn1")->click();
+      return d.result();
+    };
+    w.btnPartClick();
+    QVERIFY(stayedOpen);
+    QCOMPARE(f.messages.size(), 1);
+    QVERIFY(f.messages[0].contains(QStringLiteral("Hours")));
+    QVERIFY(Cell(m, 0, 8) != write);
+    QCOMPARE(Cell(m, 0, 6), Cell(m, 0, 5));
+
+    f.onDialog = [](QDialog& d) {
+      auto& prop = dynamic_cast<TfmPropChanger&>(d);
+      prop.CheckBox(2)->setChecked(false);
+      prop.SourceBox(1)->setCurrentIndex(1);  // Access from Write
+      return int(QDialog::Accepted);
+    };
+    w.btnOtherClick();
+    QCOMPARE(Cell(m, 0, 6), write);
+
+    f.onDialog = [](QDialog&) { return int(QDialog::Rejected); };
+    const QString before = Cell(m, 0, 8);
+    w.btnPartClick();
+    w.btnOtherClick();
+    w.btnFileClick();
+    QCOMPARE(Cell(m, 0, 8), before);
+  }
+
+  // Related files: refuses OK without a folder, copies from the same-named file and shows the two
+  // copy-from columns.
+  void relatedFilesThroughTheWindow() {
+    Fixture f;
+    TFMMain& w = f.Open();
+    f.files = {f.Path("tree/a.txt")};
+    w.btnOpenFileClick();
+    QDir(f.dir.path()).mkpath(QStringLiteral("other"));
+    WriteFile(f.Path("other/a.txt"), 1);
+    f.folder = f.Path("other");
+    bool refused = false;
+    f.onDialog = [&](QDialog& d) {
+      d.show();
+      DialogButton(d, "BitBtn1")->click();
+      refused = d.isVisible();
+      d.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+      DialogButton(d, "BitBtn1")->click();
+      return d.result();
+    };
+    w.btnFileClick();
+    QVERIFY(refused);
+    QCOMPARE(f.messages, QStringList{QStringLiteral("Please select folder first.")});
+    QCOMPARE(Cell(w.Model(), 0, 10), f.Path("other/a.txt"));
+    QVERIFY(!w.VT()->header()->isSectionHidden(9));
+    QVERIFY(!w.VT()->header()->isSectionHidden(10));
+    QVERIFY(w.VT()->header()->sectionSize(10) > 0);
+  }
+
+  void dropOnTheListAddsAFolder() {
+    Fixture f;
+    TFMMain& w = f.Open();
+    QAbstractItemModelTester tester(&w.Model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(f.Path("tree")), QUrl::fromLocalFile(f.Path("tree/a.txt")),
+                  QUrl::fromLocalFile(f.Path("tree/missing"))});
+    QWidget* target = w.VT()->viewport();
+    const QPointF at(20, 20);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    QVERIFY(drop.isAccepted());
+    // The folder with all it holds, then the file; the missing path adds nothing; not sorted.
+    QTRY_COMPARE(TopNames(w.Model()), (QStringList{"tree", "a.txt"}));
+    QCOMPARE(w.Model().rowCount(w.Model().index(0, 0)), 3);
+  }
+
+  void applyShowsTheReport() {
+    Fixture f;
+    TFMMain& w = f.Open();
+    f.files = {f.Path("tree/a.txt")};
+    w.btnOpenFileClick();
+    f.onDialog = [](QDialog& d) {
+      auto& simple = dynamic_cast<TfmSimpleChanger&>(d);
+      d.show();
+      simple.DatePicker(2)->setDate(QDate(2001, 2, 3));
+      simple.TimePicker(2)->setTime(QTime(4, 5, 6));
+      simple.CheckBox(1)->setChecked(false);
+      return int(QDialog::Accepted);
+    };
+    w.btnSimpleClick();
+    w.Button(QStringLiteral("btnApply"))->click();
+    QCOMPARE(f.messages.size(), 1);
+    QVERIFY(f.messages[0].startsWith(QStringLiteral("total file: 1; success changed file: 1;")));
+    QCOMPARE(Cell(w.Model(), 0, 7), QStringLiteral("2/3/2001 4:05:06 AM"));
+    QFileInfo info(f.Path("tree/a.txt"));
+    QCOMPARE(info.lastModified().date(), QDate(2001, 2, 3));
+    QVERIFY(!w.WaitForm().isVisible());
+  }
+
+  void closingSavesTheLayout() {
+    Fixture f;
+    TFMMain& w = f.Open();
+    QHeaderView* header = w.VT()->header();
+    header->resizeSection(0, 95);
+    header->moveSection(header->visualIndex(2), 0);  // "File Size" to the far left
+    w.Button(QStringLiteral("SpeedButton2"))->click();
+    QVERIFY(!w.isVisible());
+    QFile config(f.configFile);
+    QVERIFY(config.open(QIODevice::ReadOnly));
+    const QByteArray saved = config.readAll();
+    QVERIFY(saved.startsWith("<config"));
+    QVERIFY(saved.contains(
+        R"(Name="File Name" Visible="True" Index="1" DefaultExport="True" Width="95")"));
+    QVERIFY(saved.contains(R"(Name="File Size" Visible="True" Index="0")"));
+    QVERIFY(saved.contains(R"(Name="Copy From File Name" Visible="False" Index="9")"));
+
+    // The next run starts from the saved layout.
+    Fixture again;
+    again.configFile = f.configFile;
+    TFMMain& next = again.Open();
+    QCOMPARE(next.VT()->header()->sectionSize(0), 95);
+    QCOMPARE(next.VT()->header()->logicalIndex(0), 2);
+  }
+
+  void aboutAndHelp() {
+    Fixture f;
+    TFMMain& w = f.Open();
+    QStringList opened;
+    f.onDialog = [&](QDialog& d) {
+      d.show();
+      opened << d.windowTitle();
+      return int(QDialog::Rejected);
+    };
+    w.MenuAction(QStringLiteral("m1"))->trigger();
+    w.MenuAction(QStringLiteral("m1"))->trigger();
+    QCOMPARE(opened, (QStringList{"About Stampwright", "About Stampwright"}));
+  }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"
