@@ -142,6 +142,7 @@ int main(int argc, char** argv) {
   for (int round = 0; round < (only == "read" ? 1 : rounds); ++round) {
     if (only.empty()) {
       const struct timespec times[2] = {{0, UTIME_OMIT}, {1'577'869'200 + round, 0}};
+      sync();  // neither side pays for writing back the other's changes
       const auto loopStart = Clock::now();
       for (const std::string& p : paths)
         if (utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
@@ -150,6 +151,7 @@ int main(int argc, char** argv) {
     }
     // A new write time each round, so that every entry is written every time.
     SetAllWritePreviews(list, "1/1/2021 10:00:" + std::to_string(10 + round) + " AM");
+    sync();
     const auto start = Clock::now();
     const ApplySnapshot snapshot = ctrl.TakeApplySnapshot();
     const auto snapshotTaken = Clock::now();

@@ -1,6 +1,8 @@
 #include "core/catalogue/apply_changes.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <utility>
 
 #include "core/catalogue/controller.h"
@@ -34,13 +36,45 @@ ApplySnapshot TakeApplySnapshot(const Catalogue& list) {
   return snapshot;
 }
 
-ApplyItemResult WriteApplyItem(const ApplyItem& item, const RegionalSettings& settings,
-                               platform::FileSystem& fs, platform::LocalTimeZone& zone) {
-  const TimeTexts previews = {item.previews[0], item.previews[1], item.previews[2]};
-  const TimeTexts current = {item.current[0], item.current[1], item.current[2]};
+namespace {
+
+// Reads the preview texts of the items of one run into instants. A change operation often gives
+// many entries the same text, so the instant of the last text of each kind is reused while the
+// text stays the same. The texts it keeps are views into the snapshot, which outlives the run.
+class PreviewReader {
+ public:
+  explicit PreviewReader(const RegionalSettings& settings) : settings_(settings) {}
+
+  // Throws TimeTextError.
+  WantedTimes Read(const ApplyItem& item) {
+    WantedTimes wanted;
+    for (std::size_t k = 0; k < 3; ++k) {
+      if (item.previews[k] == item.current[k]) continue;
+      if (!known_[k] || item.previews[k] != lastText_[k]) {
+        known_[k] = false;
+        lastInstant_[k] = TextToFileTime(item.previews[k], settings_, zone_);
+        lastText_[k] = item.previews[k];
+        known_[k] = true;
+      }
+      wanted[k] = lastInstant_[k];
+    }
+    return wanted;
+  }
+
+ private:
+  const RegionalSettings& settings_;
+  platform::LocalTimeZone zone_;
+  std::array<std::string_view, 3> lastText_;
+  std::array<FileInstant, 3> lastInstant_{};
+  std::array<bool, 3> known_{};
+};
+
+ApplyItemResult WriteItem(const ApplyItem& item, PreviewReader& reader, platform::FileSystem& fs) {
   ApplyItemResult result;
   try {
-    WriteOutcome outcome = WriteFileTimes(item.path, previews, current, settings, fs, zone);
+    const WantedTimes wanted = reader.Read(item);
+    const TimeTexts previews = {item.previews[0], item.previews[1], item.previews[2]};
+    WriteOutcome outcome = WriteWantedTimes(item.path, wanted, previews, fs);
     result.status = outcome.ok ? ApplyStatus::Written : ApplyStatus::Failed;
     result.reason = std::move(outcome.reason);
   } catch (const TimeTextError& e) {
@@ -50,13 +84,21 @@ ApplyItemResult WriteApplyItem(const ApplyItem& item, const RegionalSettings& se
   return result;
 }
 
+}  // namespace
+
+ApplyItemResult WriteApplyItem(const ApplyItem& item, const RegionalSettings& settings,
+                               platform::FileSystem& fs) {
+  PreviewReader reader(settings);
+  return WriteItem(item, reader, fs);
+}
+
 ApplyResult WriteApplySnapshot(const ApplySnapshot& snapshot, const RegionalSettings& settings,
                                platform::FileSystem& fs, const ProgressCallback& progress) {
   ApplyResult result;
   result.items.resize(snapshot.items.size());
-  platform::LocalTimeZone zone;
+  PreviewReader reader(settings);
   for (std::size_t i = 0; i < snapshot.items.size(); ++i) {
-    result.items[i] = WriteApplyItem(snapshot.items[i], settings, fs, zone);
+    result.items[i] = WriteItem(snapshot.items[i], reader, fs);
     ++result.visited;
     if (result.items[i].status == ApplyStatus::Written) ++result.written;
     if (progress && !progress(result.visited) && result.visited < snapshot.items.size()) {

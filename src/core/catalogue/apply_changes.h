@@ -10,7 +10,6 @@
 #include "core/catalogue/progress.h"
 #include "core/catalogue/regional_settings.h"
 #include "core/platform/file_system.h"
-#include "core/platform/time_zone.h"
 
 namespace stampwright {
 
@@ -53,7 +52,7 @@ ApplySnapshot TakeApplySnapshot(const Catalogue& list);
 // Writes one item with WriteFileTimes. A preview that cannot be read fails the item with the
 // conversion message; nothing of it is written.
 ApplyItemResult WriteApplyItem(const ApplyItem& item, const RegionalSettings& settings,
-                               platform::FileSystem& fs, platform::LocalTimeZone& zone);
+                               platform::FileSystem& fs);
 
 // Writes the items in order. progress is told the number of items visited after each one and may
 // cancel: the item being written is finished, the rest stay NotVisited.

@@ -37,13 +37,18 @@ WriteOutcome WriteFileTimes(const std::string& path, const TimeTexts& previews,
   // Only kinds whose preview differs from the current time are written; the others stay exactly
   // as the file has them, fractions of a second included. Every text is read before anything
   // is written.
-  std::optional<FileInstant> wanted[3];
+  WantedTimes wanted;
   for (const TimeKind kind : kTimeKinds) {
     const auto k = static_cast<std::size_t>(kind);
     if (previews[k] != current[k]) wanted[k] = TextToFileTime(previews[k], settings, zone);
   }
-  std::optional<FileInstant>& access = wanted[static_cast<std::size_t>(TimeKind::Access)];
-  std::optional<FileInstant>& write = wanted[static_cast<std::size_t>(TimeKind::Write)];
+  return WriteWantedTimes(path, wanted, previews, fs);
+}
+
+WriteOutcome WriteWantedTimes(const std::string& path, const WantedTimes& wanted,
+                              const TimeTexts& previews, platform::FileSystem& fs) {
+  const std::optional<FileInstant>& access = wanted[static_cast<std::size_t>(TimeKind::Access)];
+  const std::optional<FileInstant>& write = wanted[static_cast<std::size_t>(TimeKind::Write)];
 
   std::string reason;
   if (!wanted[static_cast<std::size_t>(TimeKind::Create)] && (access || write) &&

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/catalogue/file_instant.h"
 #include "core/catalogue/regional_settings.h"
 #include "core/platform/file_system.h"
 #include "core/platform/time_zone.h"
@@ -30,6 +32,12 @@ struct WriteOutcome {
 WriteOutcome WriteFileTimes(const std::string& path, const TimeTexts& previews,
                             const TimeTexts& current, const RegionalSettings& settings,
                             platform::FileSystem& fs, platform::LocalTimeZone& zone);
+// The same in two steps, for callers that read the texts themselves (e.g. reusing the instant of
+// a text that many entries share): the instants to set, in the order Create, Access, Write,
+// nullopt for a kind left as the file has it; previews only name a date in a failure reason.
+using WantedTimes = std::array<std::optional<FileInstant>, 3>;
+WriteOutcome WriteWantedTimes(const std::string& path, const WantedTimes& wanted,
+                              const TimeTexts& previews, platform::FileSystem& fs);
 // The same in the zone in force now, for single writes.
 WriteOutcome WriteFileTimes(const std::string& path, const TimeTexts& previews,
                             const TimeTexts& current, const RegionalSettings& settings,

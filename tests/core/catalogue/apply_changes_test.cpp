@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/catalogue/add_files.h"
@@ -94,18 +95,21 @@ TEST_F(ApplyChangesTest, WrittenEntriesTakeTheirPreviewsAndADeletedFileIsCounted
   CatalogueNode& a = AddFile("a");
   CatalogueNode& gone = AddFile("gone");
   CatalogueNode& b = AddFile("b");
-  for (CatalogueNode* n : {&a, &gone, &b}) SetNewWrite(*n);
+  for (CatalogueNode* n : {&a, &gone}) SetNewWrite(*n);
+  SetNewWrite(b, "02.01.2020 10:00:00");  // another text right after the same one twice
   const std::string unchangedText = same.entry.CurrentTime(TimeKind::Write);
   unlink(gone.entry.FullPath().c_str());
 
   const std::string report = ctrl_.ApplyChanges();
   EXPECT_EQ(report, "total file: 4; success changed file: 3;success rate: 75,00%\n" +
                         gone.entry.FullPath() + ": No such file or directory");
-  for (CatalogueNode* n : {&a, &b}) {
-    EXPECT_EQ(n->entry.CurrentTime(TimeKind::Write), kNewWrite);
-    EXPECT_EQ(n->entry.PreviewTime(TimeKind::Write), kNewWrite);
+  for (const auto& [n, text, seconds] :
+       {std::tuple{&a, std::string(kNewWrite), kNewWriteUtc},
+        std::tuple{&b, std::string("02.01.2020 10:00:00"), kNewWriteUtc + 86400}}) {
+    EXPECT_EQ(n->entry.CurrentTime(TimeKind::Write), text);
+    EXPECT_EQ(n->entry.PreviewTime(TimeKind::Write), text);
     EXPECT_EQ(n->entry.Changed, 0);
-    EXPECT_EQ(WriteSecondsOf(n->entry.FullPath()), kNewWriteUtc);
+    EXPECT_EQ(WriteSecondsOf(n->entry.FullPath()), seconds);
   }
   EXPECT_EQ(gone.entry.Changed, 1);
   EXPECT_NE(gone.entry.CurrentTime(TimeKind::Write), kNewWrite);
