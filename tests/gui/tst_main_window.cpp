@@ -205,8 +205,17 @@ class TestMainWindow : public QObject {
         {0, {"sub", "a.txt", "big.bin"}, Qt::AscendingOrder},
         {1, {"sub", "big.bin", "a.txt"}, Qt::DescendingOrder},
     };
+    const auto clickAt = [header](int column, Qt::MouseButton button) {
+      const QPoint at(header->sectionViewportPosition(column) + 10, header->height() / 2);
+      QTest::mouseClick(header->viewport(), button, Qt::NoModifier, at);
+    };
+    // Right and middle clicks change nothing.
+    clickAt(2, Qt::RightButton);
+    clickAt(2, Qt::MiddleButton);
+    QCOMPARE(TopNames(w.Model()), (QStringList{"big.bin", "a.txt", "sub"}));
+    QCOMPARE(header->sortIndicatorSection(), -1);
     for (const auto& click : clicks) {
-      header->sectionClicked(click.column);
+      clickAt(click.column, Qt::LeftButton);
       QCOMPARE(TopNames(w.Model()), click.order);
       QCOMPARE(header->sortIndicatorSection(), click.column);
       QCOMPARE(header->sortIndicatorOrder(), click.indicator);
