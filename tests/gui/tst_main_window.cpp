@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDesktopServices>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -24,10 +25,21 @@
 #include "gui/changers/piece_field.h"
 #include "gui/changers/prop_changer.h"
 #include "gui/changers/simple_changer.h"
+#include "gui/ui/links.h"
 #include "gui/ui/wait_form.h"
 
 using namespace stampwright;
 using namespace stampwright::gui;
+
+// Takes the addresses handed to the desktop instead of opening a browser.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  QList<QUrl> urls;
+ public slots:
+  void open(const QUrl& url) { urls << url; }
+};
 
 namespace {
 
@@ -451,6 +463,12 @@ class TestMainWindow : public QObject {
     w.MenuAction(QStringLiteral("m1"))->trigger();
     w.MenuAction(QStringLiteral("m1"))->trigger();
     QCOMPARE(opened, (QStringList{"About Stampwright", "About Stampwright"}));
+
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+    w.MenuAction(QStringLiteral("Help1"))->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QCOMPARE(catcher.urls, QList<QUrl>{QUrl(kWebSiteAddress)});
   }
 };
 
