@@ -126,12 +126,19 @@ int main(int argc, char** argv) {
     const double search = BestOf(
         3, [] {}, [&] { matched = ctrl.CopyFromRelatedFiles(true, true, true, tree).matched; });
 
+    std::size_t found = 0;
+    const double walkOnly = BestOf(
+        3, [] {}, [&] { found = ctrl.SearchRelatedFiles(tree + "/").size(); });
+
     std::printf("\nrelated-files search, %zu items against %zu entries\n", entries,
                 list.CountNodes());
     std::printf("  read the tree into a catalogue (reference)  %8.3f s\n", read);
     std::printf(
         "  CopyFromRelatedFiles, %zu matched        %8.3f s   %.2fx the read (goal <= 1.5x)\n",
         matched, search, search / read);
+
+    std::printf("    of which the search alone (SearchRelatedFiles) %6.3f s, %zu found\n", walkOnly,
+                found);
 
     // The plain walk per found item is quadratic: shown on one folder of the tree only.
     const std::string part = tree + "/d0/d0";

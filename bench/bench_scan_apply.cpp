@@ -34,17 +34,6 @@ double Seconds(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-template <typename F>
-double Best(int rounds, F&& work) {
-  double best = 1e300;
-  for (int i = 0; i < rounds; ++i) {
-    const auto start = Clock::now();
-    work(i);
-    best = std::min(best, Seconds(start));
-  }
-  return best;
-}
-
 std::size_t HeapInUse() {
   const struct mallinfo2 m = mallinfo2();
   return m.uordblks + m.hblkhd;
@@ -105,18 +94,23 @@ int main(int argc, char** argv) {
   // ---- Reading ----
   const std::string findCommand = "find " + root + " -printf '%s %A@ %T@ %B@ %p\\n' >/dev/null";
   if (std::system(findCommand.c_str()) != 0) return 1;  // warms the cache
-  const double findTime = Best(only.empty() ? rounds : 1, [&](int) {
-    if (std::system(findCommand.c_str()) != 0) std::exit(1);
-  });
-  std::size_t entries = 0;
+  // find and the catalogue take turns, so that both see the same state of the machine.
+  double findTime = 1e300;
   double readTime = 1e300;
-  for (int round = 0; round < (only == "apply" ? 1 : rounds); ++round) {
-    const auto start = Clock::now();
-    FolderTree tree = ReadFolderTree(root, settings);
-    readTime = std::min(readTime, Seconds(start));
-    entries = tree.summary.entries;
-    Catalogue discard;  // dropping the tree is not part of reading it
-    AttachFolderTree(discard, tree);
+  std::size_t entries = 0;
+  for (int round = 0; round < (only.empty() ? rounds : 1); ++round) {
+    auto start = Clock::now();
+    if (std::system(findCommand.c_str()) != 0) return 1;
+    findTime = std::min(findTime, Seconds(start));
+    if (only == "apply") continue;
+    for (int again = 0; again < (only == "read" ? rounds : 1); ++again) {
+      start = Clock::now();
+      FolderTree tree = ReadFolderTree(root, settings);
+      readTime = std::min(readTime, Seconds(start));
+      entries = tree.summary.entries;
+      Catalogue discard;  // dropping the tree is not part of reading it
+      AttachFolderTree(discard, tree);
+    }
   }
   std::printf("reading  %zu entries: catalogue %.1f ms, find %.1f ms, ratio %.2f (goal <= 1.30)\n",
               entries, readTime * 1e3, findTime * 1e3, readTime / findTime);
@@ -141,16 +135,19 @@ int main(int argc, char** argv) {
   // ---- Applying ----
   std::vector<std::string> paths;
   list.Walk([&](const CatalogueNode& n) { paths.push_back(n.entry.FullPath()); });
-  const double loopTime = Best(only.empty() ? rounds : 1, [&](int round) {
-    const struct timespec times[2] = {{0, UTIME_OMIT}, {1'577'869'200 + round, 0}};
-    for (const std::string& p : paths)
-      if (utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) std::perror("utimensat");
-  });
-
   TFACtrl ctrl(list, settings);
   std::string report;
-  double applyTime = 1e300, snapshotTime = 0, writeTime = 0, finishTime = 0;
+  double applyTime = 1e300, snapshotTime = 0, writeTime = 0, finishTime = 0, loopTime = 1e300;
+  // The loop and the catalogue take turns, each setting new times every round.
   for (int round = 0; round < (only == "read" ? 1 : rounds); ++round) {
+    if (only.empty()) {
+      const struct timespec times[2] = {{0, UTIME_OMIT}, {1'577'869'200 + round, 0}};
+      const auto loopStart = Clock::now();
+      for (const std::string& p : paths)
+        if (utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
+          std::perror("utimensat");
+      loopTime = std::min(loopTime, Seconds(loopStart));
+    }
     // A new write time each round, so that every entry is written every time.
     SetAllWritePreviews(list, "1/1/2021 10:00:" + std::to_string(10 + round) + " AM");
     const auto start = Clock::now();

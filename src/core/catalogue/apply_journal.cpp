@@ -1,7 +1,6 @@
 #include "core/catalogue/apply_journal.h"
 
 #include <charconv>
-#include <cstdio>
 
 #include "core/catalogue/calendar.h"
 #include "core/catalogue/utf8_bytes.h"
@@ -20,11 +19,16 @@ int HexValue(char c) {
   return -1;
 }
 
+// value (not negative) with at least `width` digits, zeros in front.
 void AppendDigits(std::string& out, std::int64_t value, int width) {
-  char buffer[24];
-  const int n =
-      std::snprintf(buffer, sizeof buffer, "%0*lld", width, static_cast<long long>(value));
-  out.append(buffer, static_cast<std::size_t>(n));
+  char buffer[20];
+  int n = 0;
+  do {
+    buffer[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  for (int i = n; i < width; ++i) out += '0';
+  while (n > 0) out += buffer[--n];
 }
 
 // Reads exactly `width` digits at text[pos], moving pos on.
@@ -54,9 +58,9 @@ std::string ParentFolder(const std::string& file) {
 
 }  // namespace
 
-std::string EscapeJournalPath(std::string_view path) {
-  std::string out;
-  out.reserve(path.size());
+namespace {
+
+void AppendEscapedPath(std::string& out, std::string_view path) {
   const auto escapeByte = [&](unsigned char c) {
     out += "\\x";
     out += kHex[c >> 4];
@@ -84,6 +88,13 @@ std::string EscapeJournalPath(std::string_view path) {
     }
     ++i;
   }
+}
+
+}  // namespace
+
+std::string EscapeJournalPath(std::string_view path) {
+  std::string out;
+  AppendEscapedPath(out, path);
   return out;
 }
 
@@ -113,30 +124,38 @@ std::optional<std::string> UnescapeJournalPath(std::string_view text) {
   return out;
 }
 
-std::string JournalInstantText(FileInstant instant) {
-  std::string out;
+namespace {
+
+void AppendJournalInstant(std::string& out, FileInstant instant) {
   if (instant.seconds < kFirstWallSecond || instant.seconds > kLastWallSecond) {
     out += '@';
     out += std::to_string(instant.seconds);
     out += '.';
     AppendDigits(out, instant.nanoseconds, 9);
-    return out;
+    return;
   }
   const LocalDateTime t = LocalDateTimeOf(instant.seconds);
-  AppendDigits(out, t.year, 4);
-  out += '-';
-  AppendDigits(out, t.month, 2);
-  out += '-';
-  AppendDigits(out, t.day, 2);
-  out += 'T';
-  AppendDigits(out, t.hour, 2);
-  out += ':';
-  AppendDigits(out, t.minute, 2);
-  out += ':';
-  AppendDigits(out, t.second, 2);
-  out += '.';
-  AppendDigits(out, instant.nanoseconds, 9);
-  out += 'Z';
+  // "YYYY-MM-DDThh:mm:ss.nnnnnnnnnZ", written into place: journals hold many of them.
+  char text[] = "0000-00-00T00:00:00.000000000Z";
+  const auto put = [&](int at, std::uint32_t value, int width) {
+    for (int i = at + width - 1; i >= at; --i, value /= 10)
+      text[i] = static_cast<char>('0' + value % 10);
+  };
+  put(0, static_cast<std::uint32_t>(t.year), 4);
+  put(5, static_cast<std::uint32_t>(t.month), 2);
+  put(8, static_cast<std::uint32_t>(t.day), 2);
+  put(11, static_cast<std::uint32_t>(t.hour), 2);
+  put(14, static_cast<std::uint32_t>(t.minute), 2);
+  put(17, static_cast<std::uint32_t>(t.second), 2);
+  put(20, instant.nanoseconds, 9);
+  out.append(text, sizeof text - 1);
+}
+
+}  // namespace
+
+std::string JournalInstantText(FileInstant instant) {
+  std::string out;
+  AppendJournalInstant(out, instant);
   return out;
 }
 
@@ -183,13 +202,16 @@ JournalText::JournalText() {
 }
 
 void JournalText::Add(const JournalEntry& entry) {
-  text_ += EscapeJournalPath(entry.path);
+  AppendEscapedPath(text_, entry.path);
   text_ += '\t';
-  text_ += entry.birth ? JournalInstantText(*entry.birth) : std::string("-");
+  if (entry.birth)
+    AppendJournalInstant(text_, *entry.birth);
+  else
+    text_ += '-';
   text_ += '\t';
-  text_ += JournalInstantText(entry.access);
+  AppendJournalInstant(text_, entry.access);
   text_ += '\t';
-  text_ += JournalInstantText(entry.write);
+  AppendJournalInstant(text_, entry.write);
   text_ += '\n';
   ++count_;
 }

@@ -6,13 +6,18 @@ namespace stampwright {
 
 CheckedNameIndex::CheckedNameIndex(Catalogue& tree) {
   tree.WalkChecked([&](CatalogueNode& node) {
-    first_.emplace(TrimmedName(node.entry.FileName()), &node);  // keeps the first of a name
+    first_.try_emplace(TrimmedName(node.entry.FileName()), Target{&node});  // keeps the first
   });
 }
 
 CatalogueNode* CheckedNameIndex::Find(std::string_view name) const {
   const auto it = first_.find(TrimmedName(name));
-  return it == first_.end() ? nullptr : it->second;
+  return it == first_.end() ? nullptr : it->second.node;
+}
+
+CheckedNameIndex::Target* CheckedNameIndex::FindTarget(std::string_view name) {
+  const auto it = first_.find(TrimmedName(name));
+  return it == first_.end() ? nullptr : &it->second;
 }
 
 }  // namespace stampwright

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <unordered_map>
 
@@ -12,12 +13,21 @@ namespace stampwright {
 // held by the entries, so it is valid while the catalogue is not changed.
 class CheckedNameIndex {
  public:
+  // The entry of a name, with room for a caller's note about it (the related-files search keeps
+  // the place of the entry's match there, so it needs no second table).
+  struct Target {
+    CatalogueNode* node = nullptr;
+    std::size_t note = kNoNote;
+  };
+  static constexpr std::size_t kNoNote = static_cast<std::size_t>(-1);
+
   explicit CheckedNameIndex(Catalogue& tree);
   // The entry for a name (trimmed here), or nullptr.
   CatalogueNode* Find(std::string_view name) const;
+  Target* FindTarget(std::string_view name);
 
  private:
-  std::unordered_map<std::string_view, CatalogueNode*> first_;
+  std::unordered_map<std::string_view, Target> first_;
 };
 
 }  // namespace stampwright

@@ -1,6 +1,5 @@
 #include <array>
 #include <stdexcept>
-#include <unordered_map>
 #include <vector>
 
 #include "core/catalogue/controller.h"
@@ -20,10 +19,12 @@ class RelatedFilesVisitor : public platform::TreeVisitor {
   explicit RelatedFilesVisitor(Catalogue& tree) : index_(tree) {}
 
   Action OnItem(const platform::DirectoryItem& item, std::string_view path) override {
-    if (CatalogueNode* target = index_.Find(item.name)) {
-      const auto [it, added] = slot_.try_emplace(target, matches_.size());
-      if (added) matches_.push_back(RelatedMatch{target, {}, {}, {}});
-      RelatedMatch& m = matches_[it->second];
+    if (CheckedNameIndex::Target* target = index_.FindTarget(item.name)) {
+      if (target->note == CheckedNameIndex::kNoNote) {
+        target->note = matches_.size();
+        matches_.push_back(RelatedMatch{target->node, {}, {}, {}});
+      }
+      RelatedMatch& m = matches_[target->note];
       m.name = item.name;
       m.fullPath = path;
       m.times = item.times;
@@ -35,7 +36,6 @@ class RelatedFilesVisitor : public platform::TreeVisitor {
 
  private:
   CheckedNameIndex index_;
-  std::unordered_map<const CatalogueNode*, std::size_t> slot_;
   std::vector<RelatedMatch> matches_;
 };
 

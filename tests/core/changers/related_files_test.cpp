@@ -56,11 +56,10 @@ TEST(FindCheckedEntryByName, MatchesTheFirstCheckedEntryOfTheTrimmedNameAsTheInd
   CatalogueNode& folder = tree.AddTopLevel(MakeEntry("docs", "/u", t, true));
   folder.checked = false;
   CatalogueNode& first = folder.AddChild(MakeEntry("same.txt", "/u/docs", t));
-  CatalogueNode& second = tree.AddTopLevel(MakeEntry("same.txt", "/v", t));
+  tree.AddTopLevel(MakeEntry("same.txt", "/v", t));  // later: never matched
   CatalogueNode& padded = tree.AddTopLevel(MakeEntry(" \tpadded.txt\n ", "/u", t));
   CatalogueNode& upper = tree.AddTopLevel(MakeEntry("Report.doc", "/u", t));
   CatalogueNode& inner = tree.AddTopLevel(MakeEntry("a b", "/u", t));
-  (void)second;
 
   struct Case {
     std::string name;
