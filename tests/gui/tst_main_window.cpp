@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDesktopServices>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -24,10 +25,21 @@
 #include "gui/changers/piece_field.h"
 #include "gui/changers/prop_changer.h"
 #include "gui/changers/simple_changer.h"
+#include "gui/ui/links.h"
 #include "gui/ui/wait_form.h"
 
 using namespace stampwright;
 using namespace stampwright::gui;
+
+// Takes the addresses handed to the desktop instead of opening a browser.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  QList<QUrl> urls;
+ public slots:
+  void open(const QUrl& url) { urls << url; }
+};
 
 namespace {
 
@@ -207,8 +219,17 @@ class TestMainWindow : public QObject {
         {0, {"sub", "a.txt", "big.bin"}, Qt::AscendingOrder},
         {1, {"sub", "big.bin", "a.txt"}, Qt::DescendingOrder},
     };
+    const auto clickAt = [header](int column, Qt::MouseButton button) {
+      const QPoint at(header->sectionViewportPosition(column) + 10, header->height() / 2);
+      QTest::mouseClick(header->viewport(), button, Qt::NoModifier, at);
+    };
+    // Right and middle clicks change nothing.
+    clickAt(2, Qt::RightButton);
+    clickAt(2, Qt::MiddleButton);
+    QCOMPARE(TopNames(w.Model()), (QStringList{"big.bin", "a.txt", "sub"}));
+    QCOMPARE(header->sortIndicatorSection(), -1);
     for (const auto& click : clicks) {
-      header->sectionClicked(click.column);
+      clickAt(click.column, Qt::LeftButton);
       QCOMPARE(TopNames(w.Model()), click.order);
       QCOMPARE(header->sortIndicatorSection(), click.column);
       QCOMPARE(header->sortIndicatorOrder(), click.indicator);
@@ -444,6 +465,12 @@ class TestMainWindow : public QObject {
     w.MenuAction(QStringLiteral("m1"))->trigger();
     w.MenuAction(QStringLiteral("m1"))->trigger();
     QCOMPARE(opened, (QStringList{"About Stampwright", "About Stampwright"}));
+
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+    w.MenuAction(QStringLiteral("Help1"))->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QCOMPARE(catcher.urls, QList<QUrl>{QUrl(kWebSiteAddress)});
   }
 };
 
