@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
@@ -197,7 +198,25 @@ class TestMainWindow : public QObject {
     QCOMPARE(TopNames(m), (QStringList{"sub", "big.bin", "big.bin", "a.txt"}));
   }
 
-  // Part 3.4's rules through the header: folders first in both directions, a click on another
+  // Cancel in the wait window while a folder is read adds nothing; the list is sorted all the same.
+  void cancelWhileReadingAddsNothing() {
+    Fixture f;
+    TFMMain& w = f.Open();
+    f.files = {f.Path("tree/big.bin"), f.Path("tree/a.txt")};
+    w.btnOpenFileClick();
+    f.folder = f.Path("tree");
+    QTimer::singleShot(0, &w, [&w] {
+      QVERIFY(w.WaitForm().isVisible());
+      QCOMPARE(w.WaitForm().WaitText(), QStringLiteral("Loading info.."));
+      w.WaitForm().CancelButton()->click();
+    });
+    w.btnOpenClick();
+    QCOMPARE(TopNames(w.Model()), (QStringList{"a.txt", "big.bin"}));
+    QVERIFY(!w.WaitForm().isVisible());
+    QVERIFY(f.messages.isEmpty());
+  }
+
+  // Sorting through the header: folders first in both directions, a click on another
   // column reverses the direction, the indicator follows.
   void headerClicksSort() {
     Fixture f;
