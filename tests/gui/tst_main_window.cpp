@@ -142,6 +142,31 @@ class TestMainWindow : public QObject {
     QVERIFY(w.CheckAllBox()->isChecked());
   }
 
+  // Alt with the underlined letter runs the command.
+  void accessKeys() {
+    Fixture f;
+    TFMMain& w = f.Open();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    int folderAsked = 0;
+    int filesAsked = 0;
+    w.Ask().chooseFolder = [&](QWidget*) {
+      ++folderAsked;
+      return QString();
+    };
+    w.Ask().chooseFiles = [&](QWidget*) {
+      ++filesAsked;
+      return QStringList();
+    };
+    // A key press clicks the button the way a mouse would, after a short press animation.
+    QTest::keyClick(w.windowHandle(), Qt::Key_D, Qt::AltModifier);
+    QTRY_COMPARE(folderAsked, 1);
+    QTest::keyClick(w.windowHandle(), Qt::Key_A, Qt::AltModifier);
+    QTRY_COMPARE(filesAsked, 1);
+    QTest::keyClick(w.windowHandle(), Qt::Key_E, Qt::AltModifier);
+    QTRY_VERIFY(!w.isVisible());
+  }
+
   void anUnreadableConfigurationIsToldOnceAndTheDefaultServes() {
     Fixture f;
     {
