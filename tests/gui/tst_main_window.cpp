@@ -73,6 +73,7 @@ struct Fixture {
     TFMMain::Options options;
     options.configFile = configFile.toStdString();
     options.settings = RegionalSettings::EnglishUnitedStates();
+    options.journalFile = Path("state/last-apply.journal").toStdString();
     window = std::make_unique<TFMMain>(options);
     TFMMain::Interaction& ask = window->Ask();
     ask.chooseFiles = [this](QWidget*) { return files; };
@@ -136,9 +137,10 @@ class TestMainWindow : public QObject {
     QCOMPARE(w.Button(QStringLiteral("btnOpenFolder"))->text(), QStringLiteral("A&dd Folder"));
     QCOMPARE(w.Button(QStringLiteral("btnFile"))->text(),
              QStringLiteral("Copy From Related Files"));
-    QCOMPARE(w.MenuActions().size(), std::size_t(2));
+    QCOMPARE(w.MenuActions().size(), std::size_t(3));
     QCOMPARE(w.MenuActions()[0]->text(), QStringLiteral("About"));
     QCOMPARE(w.MenuActions()[1]->text(), QStringLiteral("Help"));
+    QCOMPARE(w.MenuActions()[2]->text(), QStringLiteral("Undo Last Apply"));
     QVERIFY(w.CheckAllBox()->isChecked());
   }
 
