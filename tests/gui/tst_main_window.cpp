@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
@@ -143,6 +144,31 @@ class TestMainWindow : public QObject {
     QVERIFY(w.CheckAllBox()->isChecked());
   }
 
+  // Alt with the underlined letter runs the command.
+  void accessKeys() {
+    Fixture f;
+    TFMMain& w = f.Open();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    int folderAsked = 0;
+    int filesAsked = 0;
+    w.Ask().chooseFolder = [&](QWidget*) {
+      ++folderAsked;
+      return QString();
+    };
+    w.Ask().chooseFiles = [&](QWidget*) {
+      ++filesAsked;
+      return QStringList();
+    };
+    // A key press clicks the button the way a mouse would, after a short press animation.
+    QTest::keyClick(w.windowHandle(), Qt::Key_D, Qt::AltModifier);
+    QTRY_COMPARE(folderAsked, 1);
+    QTest::keyClick(w.windowHandle(), Qt::Key_A, Qt::AltModifier);
+    QTRY_COMPARE(filesAsked, 1);
+    QTest::keyClick(w.windowHandle(), Qt::Key_E, Qt::AltModifier);
+    QTRY_VERIFY(!w.isVisible());
+  }
+
   void anUnreadableConfigurationIsToldOnceAndTheDefaultServes() {
     Fixture f;
     {
@@ -199,7 +225,25 @@ class TestMainWindow : public QObject {
     QCOMPARE(TopNames(m), (QStringList{"sub", "big.bin", "big.bin", "a.txt"}));
   }
 
-  // Part 3.4's rules through the header: folders first in both directions, a click on another
+  // Cancel in the wait window while a folder is read adds nothing; the list is sorted all the same.
+  void cancelWhileReadingAddsNothing() {
+    Fixture f;
+    TFMMain& w = f.Open();
+    f.files = {f.Path("tree/big.bin"), f.Path("tree/a.txt")};
+    w.btnOpenFileClick();
+    f.folder = f.Path("tree");
+    QTimer::singleShot(0, &w, [&w] {
+      QVERIFY(w.WaitForm().isVisible());
+      QCOMPARE(w.WaitForm().WaitText(), QStringLiteral("Loading info.."));
+      w.WaitForm().CancelButton()->click();
+    });
+    w.btnOpenClick();
+    QCOMPARE(TopNames(w.Model()), (QStringList{"a.txt", "big.bin"}));
+    QVERIFY(!w.WaitForm().isVisible());
+    QVERIFY(f.messages.isEmpty());
+  }
+
+  // Sorting through the header: folders first in both directions, a click on another
   // column reverses the direction, the indicator follows.
   void headerClicksSort() {
     Fixture f;
