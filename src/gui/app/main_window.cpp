@@ -215,6 +215,7 @@ void TFMMain::BuildLayout() {
     b->setText(QString::fromLatin1(c.caption));
     b->setIcon(ThemeIcon(c.icon, c.fallback));
     b->setIconSize(QSize(36, 36));
+    b->setToolTip(b->text());  // the caption can be cut where the desktop's font is wide
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setAutoRaise(true);
     b->setGeometry(left, 1, 167, 43);
