@@ -1,7 +1,7 @@
 // The list model with 200,000 entries: what the window pays on top of the core for adding,
 // painting, sorting and checking, each beside the core's own work measured in the same run.
 //
-//   build/release/bench/bench_gui_model [entries]
+//   build/release/bench/bench_gui_model [entries] [flat]
 
 #include <QApplication>
 #include <QHeaderView>
@@ -46,23 +46,32 @@ class CoreCells : public CellSource {
   RegionalSettings settings = RegionalSettings::EnglishUnitedStates();
 };
 
-// Folders of 1,000 files each, names in falling order so that a sort moves everything.
-NodeList MakeTree(std::size_t entries) {
+TFileEntry MakeFile(std::size_t i) {
+  TFileEntry e;
+  e.SetText(ColumnKind::FileName, "file" + std::to_string(1000000 - i) + ".txt");
+  e.SetText(ColumnKind::FileType, "file");
+  e.SetText(ColumnKind::FileSize, std::to_string(i * 37));
+  e.SetText(ColumnKind::FullPath, "/data/folder/file" + std::to_string(i) + ".txt");
+  return e;
+}
+
+// Folders of 1,000 files each, names in falling order so that a sort moves everything; or, flat,
+// every entry at the top level (as many "Add File(s)" would leave it).
+NodeList MakeTree(std::size_t entries, bool flat) {
   NodeList top;
+  if (flat) {
+    for (std::size_t i = 0; i < entries; ++i)
+      top.push_back(std::make_unique<CatalogueNode>(MakeFile(i)));
+    return top;
+  }
   const std::size_t perFolder = 1000;
   for (std::size_t f = 0; f * perFolder < entries; ++f) {
     TFileEntry folder;
     folder.SetText(ColumnKind::FileName, "folder" + std::to_string(1000000 - f));
     folder.SetText(ColumnKind::FileType, "folder");
     auto node = std::make_unique<CatalogueNode>(std::move(folder));
-    for (std::size_t i = 0; i < perFolder && f * perFolder + i < entries; ++i) {
-      TFileEntry e;
-      e.SetText(ColumnKind::FileName, "file" + std::to_string(1000000 - i) + ".txt");
-      e.SetText(ColumnKind::FileType, "file");
-      e.SetText(ColumnKind::FileSize, std::to_string(i * 37));
-      e.SetText(ColumnKind::FullPath, "/data/folder/file" + std::to_string(i) + ".txt");
-      node->AddChild(std::move(e));
-    }
+    for (std::size_t i = 0; i < perFolder && f * perFolder + i < entries; ++i)
+      node->AddChild(MakeFile(i));
     top.push_back(std::move(node));
   }
   return top;
@@ -89,11 +98,12 @@ int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const std::size_t entries = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 200000;
+  const bool flat = argc > 2 && std::string(argv[2]) == "flat";
   const RegionalSettings settings = RegionalSettings::EnglishUnitedStates();
 
   // Adding: the core attaching the trees, without and with the model and a view over it.
   Catalogue bare;
-  NodeList trees = MakeTree(entries);
+  NodeList trees = MakeTree(entries, flat);
   auto start = std::chrono::steady_clock::now();
   bare.AttachTopLevel(std::move(trees));
   const double attachBare = MsSince(start);
@@ -108,16 +118,16 @@ int main(int argc, char* argv[]) {
   view.resize(900, 600);
   view.show();
   QApplication::processEvents();
-  trees = MakeTree(entries);
+  trees = MakeTree(entries, flat);
   start = std::chrono::steady_clock::now();
   list.AttachTopLevel(std::move(trees));
-  view.expand(model.index(0, 0));
+  if (!flat) view.expand(model.index(0, 0));
   view.viewport()->repaint();
   const double attachModel = MsSince(start);
 
   // Painting one screen of rows: the model's answers beside the core's cell texts alone.
   const int rows = 40;
-  const QModelIndex parent = model.index(0, 0);
+  const QModelIndex parent = flat ? QModelIndex() : model.index(0, 0);
   start = std::chrono::steady_clock::now();
   std::size_t chars = 0;
   for (int round = 0; round < 100; ++round)
@@ -130,7 +140,7 @@ int main(int argc, char* argv[]) {
       }
   const double paintModel = MsSince(start) / 100;
   start = std::chrono::steady_clock::now();
-  const auto& children = list.TopLevel()[0]->Children();
+  const auto& children = flat ? list.TopLevel() : list.TopLevel()[0]->Children();
   for (int round = 0; round < 100; ++round)
     for (int r = 0; r < rows; ++r)
       for (const ModelColumn& c : model.Columns())

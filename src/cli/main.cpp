@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstdio>
 #include <exception>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,7 +19,9 @@ int main(int argc, char* argv[]) {
   try {
     commandLine = ParseCommandLine(args);
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "stampwright-cli: %s\nTry 'stampwright-cli --help'.\n", e.what());
+    const bool known = !args.empty() && SubcommandNamed(args[0]).has_value();
+    std::fprintf(stderr, "stampwright-cli: %s\nTry 'stampwright-cli %s--help'.\n", e.what(),
+                 known ? (std::string(args[0]) + " ").c_str() : "");
     return kExitUsage;
   }
   if (commandLine.version) {

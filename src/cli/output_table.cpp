@@ -139,15 +139,17 @@ void TableWriter::Finish() {
   finished_ = true;
   if (format_ == OutputFormat::Text) {
     const std::size_t n = columns_.size();
-    for (std::size_t i = 0; i < textCells_.size(); ++i) {
-      const std::size_t c = i % n;
-      buffer_.append(textCells_[i]);
-      if (c + 1 < n) {
-        buffer_.append(widths_[c] - Utf8DisplayWidth(textCells_[i]) + 2, ' ');
-      } else {
-        buffer_ += '\n';
-        Flush(false);
+    for (std::size_t row = 0; row < textCells_.size(); row += n) {
+      // Padding only up to the last cell that holds something: no trailing blanks.
+      std::size_t end = n;
+      while (end > 0 && textCells_[row + end - 1].empty()) --end;
+      for (std::size_t c = 0; c < end; ++c) {
+        buffer_.append(textCells_[row + c]);
+        if (c + 1 < end)
+          buffer_.append(widths_[c] - Utf8DisplayWidth(textCells_[row + c]) + 2, ' ');
       }
+      buffer_ += '\n';
+      Flush(false);
     }
     textCells_.clear();
   } else if (format_ == OutputFormat::Json) {

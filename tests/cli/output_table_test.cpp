@@ -44,13 +44,15 @@ std::string Write(OutputFormat format, const std::vector<std::vector<std::string
 
 TEST(TableWriter, TextLinesColumnsUpByCharactersAndKeepsPathBytes) {
   const std::string nonUtf8 = std::string("/t/caf\xe9\x01", 7);
-  const std::string out = Write(OutputFormat::Text, {{"", "3/7/2024 1:05:09 PM", "/t/a"},
-                                                     {"\xc3\xa9t\xc3\xa9", "1/1/2024", nonUtf8}});
+  const std::string out =
+      Write(OutputFormat::Text, {{"", "3/7/2024 1:05:09 PM", "/t/a"},
+                                 {"\xc3\xa9t\xc3\xa9", "1/1/2024", nonUtf8},
+                                 {"x", "", ""}});  // no blanks after the last cell with text
   const std::string expected = std::string(
                                    "Create Time  Write Time           Path\n"
                                    "             3/7/2024 1:05:09 PM  /t/a\n"
                                    "\xc3\xa9t\xc3\xa9          1/1/2024             ") +
-                               nonUtf8 + "\n";
+                               nonUtf8 + "\nx\n";
   EXPECT_EQ(out, expected);
 }
 

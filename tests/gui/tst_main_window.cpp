@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDesktopServices>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
@@ -24,10 +26,21 @@
 #include "gui/changers/piece_field.h"
 #include "gui/changers/prop_changer.h"
 #include "gui/changers/simple_changer.h"
+#include "gui/ui/links.h"
 #include "gui/ui/wait_form.h"
 
 using namespace stampwright;
 using namespace stampwright::gui;
+
+// Takes the addresses handed to the desktop instead of opening a browser.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  QList<QUrl> urls;
+ public slots:
+  void open(const QUrl& url) { urls << url; }
+};
 
 namespace {
 
@@ -60,6 +73,7 @@ struct Fixture {
     TFMMain::Options options;
     options.configFile = configFile.toStdString();
     options.settings = RegionalSettings::EnglishUnitedStates();
+    options.journalFile = Path("state/last-apply.journal").toStdString();
     window = std::make_unique<TFMMain>(options);
     TFMMain::Interaction& ask = window->Ask();
     ask.chooseFiles = [this](QWidget*) { return files; };
@@ -123,10 +137,36 @@ class TestMainWindow : public QObject {
     QCOMPARE(w.Button(QStringLiteral("btnOpenFolder"))->text(), QStringLiteral("A&dd Folder"));
     QCOMPARE(w.Button(QStringLiteral("btnFile"))->text(),
              QStringLiteral("Copy From Related Files"));
-    QCOMPARE(w.MenuActions().size(), std::size_t(2));
+    QCOMPARE(w.MenuActions().size(), std::size_t(3));
     QCOMPARE(w.MenuActions()[0]->text(), QStringLiteral("About"));
     QCOMPARE(w.MenuActions()[1]->text(), QStringLiteral("Help"));
+    QCOMPARE(w.MenuActions()[2]->text(), QStringLiteral("Undo Last Apply"));
     QVERIFY(w.CheckAllBox()->isChecked());
+  }
+
+  // Alt with the underlined letter runs the command.
+  void accessKeys() {
+    Fixture f;
+    TFMMain& w = f.Open();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    int folderAsked = 0;
+    int filesAsked = 0;
+    w.Ask().chooseFolder = [&](QWidget*) {
+      ++folderAsked;
+      return QString();
+    };
+    w.Ask().chooseFiles = [&](QWidget*) {
+      ++filesAsked;
+      return QStringList();
+    };
+    // A key press clicks the button the way a mouse would, after a short press animation.
+    QTest::keyClick(w.windowHandle(), Qt::Key_D, Qt::AltModifier);
+    QTRY_COMPARE(folderAsked, 1);
+    QTest::keyClick(w.windowHandle(), Qt::Key_A, Qt::AltModifier);
+    QTRY_COMPARE(filesAsked, 1);
+    QTest::keyClick(w.windowHandle(), Qt::Key_E, Qt::AltModifier);
+    QTRY_VERIFY(!w.isVisible());
   }
 
   void anUnreadableConfigurationIsToldOnceAndTheDefaultServes() {
@@ -185,7 +225,25 @@ class TestMainWindow : public QObject {
     QCOMPARE(TopNames(m), (QStringList{"sub", "big.bin", "big.bin", "a.txt"}));
   }
 
-  // Part 3.4's rules through the header: folders first in both directions, a click on another
+  // Cancel in the wait window while a folder is read adds nothing; the list is sorted all the same.
+  void cancelWhileReadingAddsNothing() {
+    Fixture f;
+    TFMMain& w = f.Open();
+    f.files = {f.Path("tree/big.bin"), f.Path("tree/a.txt")};
+    w.btnOpenFileClick();
+    f.folder = f.Path("tree");
+    QTimer::singleShot(0, &w, [&w] {
+      QVERIFY(w.WaitForm().isVisible());
+      QCOMPARE(w.WaitForm().WaitText(), QStringLiteral("Loading info.."));
+      w.WaitForm().CancelButton()->click();
+    });
+    w.btnOpenClick();
+    QCOMPARE(TopNames(w.Model()), (QStringList{"a.txt", "big.bin"}));
+    QVERIFY(!w.WaitForm().isVisible());
+    QVERIFY(f.messages.isEmpty());
+  }
+
+  // Sorting through the header: folders first in both directions, a click on another
   // column reverses the direction, the indicator follows.
   void headerClicksSort() {
     Fixture f;
@@ -205,8 +263,17 @@ class TestMainWindow : public QObject {
         {0, {"sub", "a.txt", "big.bin"}, Qt::AscendingOrder},
         {1, {"sub", "big.bin", "a.txt"}, Qt::DescendingOrder},
     };
+    const auto clickAt = [header](int column, Qt::MouseButton button) {
+      const QPoint at(header->sectionViewportPosition(column) + 10, header->height() / 2);
+      QTest::mouseClick(header->viewport(), button, Qt::NoModifier, at);
+    };
+    // Right and middle clicks change nothing.
+    clickAt(2, Qt::RightButton);
+    clickAt(2, Qt::MiddleButton);
+    QCOMPARE(TopNames(w.Model()), (QStringList{"big.bin", "a.txt", "sub"}));
+    QCOMPARE(header->sortIndicatorSection(), -1);
     for (const auto& click : clicks) {
-      header->sectionClicked(click.column);
+      clickAt(click.column, Qt::LeftButton);
       QCOMPARE(TopNames(w.Model()), click.order);
       QCOMPARE(header->sortIndicatorSection(), click.column);
       QCOMPARE(header->sortIndicatorOrder(), click.indicator);
@@ -442,6 +509,12 @@ class TestMainWindow : public QObject {
     w.MenuAction(QStringLiteral("m1"))->trigger();
     w.MenuAction(QStringLiteral("m1"))->trigger();
     QCOMPARE(opened, (QStringList{"About Stampwright", "About Stampwright"}));
+
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+    w.MenuAction(QStringLiteral("Help1"))->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QCOMPARE(catcher.urls, QList<QUrl>{QUrl(kWebSiteAddress)});
   }
 };
 

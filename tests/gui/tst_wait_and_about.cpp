@@ -1,3 +1,4 @@
+#include <QDesktopServices>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
@@ -9,6 +10,16 @@
 #include "gui/ui/wait_form.h"
 
 using namespace stampwright::gui;
+
+// Takes the addresses handed to the desktop instead of opening a browser or mail program.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  QList<QUrl> urls;
+ public slots:
+  void open(const QUrl& url) { urls << url; }
+};
 
 class TestWaitAndAbout : public QObject {
   Q_OBJECT
@@ -70,6 +81,25 @@ class TestWaitAndAbout : public QObject {
       QVERIFY(about.MailLink()->text().contains(kMailAddress));
       QCOMPARE(about.WebLink()->cursor().shape(), Qt::PointingHandCursor);
     }
+  }
+
+  // Both links go to the desktop; the box stays open and can be clicked again.
+  void linksOpenThroughTheDesktop() {
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
+    TFMAbout about;
+    about.show();
+    emit about.WebLink()->linkActivated(QStringLiteral("#"));
+    emit about.WebLink()->linkActivated(QStringLiteral("#"));
+    emit about.MailLink()->linkActivated(QStringLiteral("#"));
+    QVERIFY(about.isVisible());
+    QVERIFY(OpenWebSite());
+    QCOMPARE(catcher.urls,
+             (QList<QUrl>{QUrl(kWebSiteAddress), QUrl(kWebSiteAddress),
+                          QUrl(QStringLiteral("mailto:") + kMailAddress), QUrl(kWebSiteAddress)}));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
   }
 };
 

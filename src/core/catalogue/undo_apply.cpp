@@ -5,6 +5,7 @@
 
 #include "core/catalogue/controller.h"
 #include "core/catalogue/time_text.h"
+#include "core/platform/file_places.h"
 #include "core/platform/time_zone.h"
 
 namespace stampwright {
@@ -34,7 +35,11 @@ RecordedJournal RecordApplyJournal(const ApplySnapshot& snapshot, const std::str
     record.entries.push_back(std::move(entry));
     record.snapshotIndex.push_back(i);
   }
-  SaveJournal(journalFile, text);
+  try {
+    SaveJournal(journalFile, text);
+  } catch (const JournalError& e) {
+    throw JournalError(std::string(e.what()) + ". Nothing was changed.");
+  }
   return record;
 }
 
@@ -126,7 +131,8 @@ void MergeUndoResult(Catalogue& list, const UndoRun& run, const RegionalSettings
 }
 
 UndoRun TFACtrl::UndoJournalFile(const ProgressCallback& progress) {
-  if (JournalFile.empty()) throw JournalError("there is no undo journal to undo");
+  if (JournalFile.empty() || !platform::PathExists(JournalFile))
+    throw JournalError("There is no apply to undo.");
   return UndoJournal(LoadJournal(JournalFile), fs_, progress);
 }
 

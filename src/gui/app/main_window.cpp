@@ -22,6 +22,7 @@
 
 #include "core/catalogue/add_files.h"
 #include "core/catalogue/apply_changes.h"
+#include "core/catalogue/apply_journal.h"
 #include "core/catalogue/check_all.h"
 #include "core/catalogue/count_text.h"
 #include "core/changers/related_files.h"
@@ -105,6 +106,7 @@ TFMMain::TFMMain(Options options, QWidget* parent)
   if (config_->Problem()) startProblem_ = config_->Problem()->Message();
   ctrl_ = std::make_unique<TFACtrl>(catalogue_, settings_);
   ctrl_->ColumnConfig = config_.get();
+  ctrl_->JournalFile = options_.journalFile.empty() ? LastApplyJournalPath() : options_.journalFile;
   cells_ = std::make_unique<Cells>(*ctrl_);
   model_ = new CatalogueModel(catalogue_, *cells_, this);
   wait_ = new TWaitForm(this);
@@ -213,6 +215,7 @@ void TFMMain::BuildLayout() {
     b->setText(QString::fromLatin1(c.caption));
     b->setIcon(ThemeIcon(c.icon, c.fallback));
     b->setIconSize(QSize(36, 36));
+    b->setToolTip(b->text());  // the caption can be cut where the desktop's font is wide
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setAutoRaise(true);
     b->setGeometry(left, 1, 167, 43);
@@ -301,6 +304,7 @@ void TFMMain::CreateMenuActions() {
   const MenuItem items[] = {
       {"m1", "About", &TFMMain::m1Click},
       {"Help1", "Help", &TFMMain::Help1Click},
+      {"UndoLastApply1", "Undo Last Apply", &TFMMain::UndoLastApplyClick},
   };
   for (const MenuItem& item : items) {
     QAction* action = menuBar()->addAction(QString::fromLatin1(item.caption));
@@ -542,15 +546,26 @@ void TFMMain::btnApplyClick() {
   Guarded([&] {
     const ApplySnapshot snapshot = TakeApplySnapshot(catalogue_);
     ApplyResult result;
-    platform::FileSystem& fs = ctrl_->FileSystem();
+    // The controller records the undo journal before it writes anything; a journal that cannot
+    // be written ends the command here, with nothing written.
     BackgroundWork::Run(
         *wait_,
         [&](const ProgressCallback& progress) {
-          result = WriteApplySnapshot(snapshot, settings_, fs, progress);
+          result = ctrl_->WriteApplySnapshot(snapshot, progress);
         },
         [this](std::size_t n) { return FromCore(ItemCountText(n, settings_)); });
     MergeApplyResult(catalogue_, snapshot, result);
     ShowError(FromCore(ApplyReport(snapshot, result, settings_)));
+  });
+}
+
+void TFMMain::UndoLastApplyClick() {
+  Guarded([&] {
+    UndoRun run;
+    BackgroundWork::Run(
+        *wait_, [&](const ProgressCallback& progress) { run = ctrl_->UndoJournalFile(progress); },
+        [this](std::size_t n) { return FromCore(ItemCountText(n, settings_)); });
+    ShowError(FromCore(ctrl_->FinishUndo(run)));
   });
 }
 

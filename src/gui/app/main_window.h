@@ -35,6 +35,7 @@ class TFMMain : public QMainWindow {
   struct Options {
     std::string configFile;                    // empty: the program's own configuration file
     std::optional<RegionalSettings> settings;  // empty: the user's locale
+    std::string journalFile;  // empty: the program's own undo journal (LastApplyJournalPath)
   };
 
   // The window's questions and messages, replaceable so that tests can answer them.
@@ -64,6 +65,7 @@ class TFMMain : public QMainWindow {
   void btnFileClick();
   void m1Click();
   void Help1Click();
+  void UndoLastApplyClick();
 
   // Parts that tests and the screenshot tour look at.
   Catalogue& List() { return catalogue_; }

@@ -1,0 +1,144 @@
+// "Undo Last Apply": the window sets back, to the nanosecond, the times its last apply replaced,
+// and the list shows them.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+#include "gui/app/main_window.h"
+#include "gui/ui/wait_form.h"
+
+using namespace stampwright;
+using namespace stampwright::gui;
+
+namespace {
+
+struct Times {
+  timespec access;
+  timespec write;
+};
+
+void SetTimes(const QString& path, const Times& t) {
+  const timespec ts[2] = {t.access, t.write};
+  QVERIFY(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), ts, AT_SYMLINK_NOFOLLOW) == 0);
+}
+
+bool SameTimes(const QString& path, const Times& t) {
+  struct stat st {};
+  if (lstat(QFile::encodeName(path).constData(), &st) != 0) return false;
+  return st.st_atim.tv_sec == t.access.tv_sec && st.st_atim.tv_nsec == t.access.tv_nsec &&
+         st.st_mtim.tv_sec == t.write.tv_sec && st.st_mtim.tv_nsec == t.write.tv_nsec;
+}
+
+QString Cell(const QAbstractItemModel& m, int row, int column) {
+  return m.index(row, column).data().toString();
+}
+
+// Columns of the built-in configuration.
+constexpr int kAccessTime = 5;
+constexpr int kWriteTime = 7;
+constexpr int kWritePreview = 8;
+
+// A window with its own configuration and journal in a temporary folder, US settings, Berlin
+// time (set for the test program), and two files with times to the nanosecond.
+struct Fixture {
+  QTemporaryDir dir{QStringLiteral("/tmp/stampwright-gui-undo-XXXXXX")};
+  QStringList messages;
+  std::unique_ptr<TFMMain> window;
+  QString a, b;
+  // 2024-02-29 13:05:00.123456789 and 2024-01-10 08:00:00.111111111 in Berlin.
+  Times aTimes{{1704870000, 111111111}, {1709208300, 123456789}};
+  Times bTimes{{1700000000, 1}, {1700000002, 999999999}};
+
+  QString Path(const char* relative) const { return dir.filePath(QString::fromLatin1(relative)); }
+
+  TFMMain& Open(const QString& journal) {
+    a = Path("a.txt");
+    b = Path("b.txt");
+    for (const QString& p : {a, b}) {
+      QFile f(p);
+      if (!f.open(QIODevice::WriteOnly)) qFatal("cannot create %s", qPrintable(p));
+    }
+    SetTimes(a, aTimes);
+    SetTimes(b, bTimes);
+    TFMMain::Options options;
+    options.configFile = Path("StampwrightConfig.xml").toStdString();
+    options.settings = RegionalSettings::EnglishUnitedStates();
+    options.journalFile = journal.toStdString();
+    window = std::make_unique<TFMMain>(options);
+    window->Ask().chooseFiles = [this](QWidget*) { return QStringList{a, b}; };
+    window->Ask().showMessage = [this](QWidget*, const QString& text) { messages << text; };
+    window->show();
+    window->btnOpenFileClick();
+    return *window;
+  }
+};
+
+class TestUndo : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void undoRestoresEveryNanosecondAndTheListShowsIt() {
+    Fixture f;
+    const QString journal = f.Path("state/last-apply.journal");
+    TFMMain& w = f.Open(journal);
+    QCOMPARE(Cell(w.Model(), 0, kWriteTime), QStringLiteral("2/29/2024 1:05:00 PM"));
+
+    w.Controller().SimpleChange(false, true, true, "", "3/1/2024 10:00:00 AM",
+                                "3/2/2024 11:00:00 AM");
+    w.Button(QStringLiteral("btnApply"))->click();
+    QCOMPARE(f.messages.value(0),
+             QStringLiteral("total file: 2; success changed file: 2;success rate: 100.00%"));
+    QCOMPARE(Cell(w.Model(), 0, kWriteTime), QStringLiteral("3/2/2024 11:00:00 AM"));
+    QVERIFY(!SameTimes(f.a, f.aTimes));
+    QVERIFY(QFile::exists(journal));
+
+    w.MenuAction(QStringLiteral("UndoLastApply1"))->trigger();
+    QCOMPARE(f.messages.value(1),
+             QStringLiteral("total file: 2; success changed file: 2;success rate: 100.00%"));
+    QVERIFY(SameTimes(f.a, f.aTimes));
+    QVERIFY(SameTimes(f.b, f.bTimes));
+    for (int row : {0, 1}) {
+      const QString expectedWrite = row == 0 ? QStringLiteral("2/29/2024 1:05:00 PM")
+                                             : QStringLiteral("11/14/2023 11:13:22 PM");
+      QCOMPARE(Cell(w.Model(), row, kWriteTime), expectedWrite);
+      QCOMPARE(Cell(w.Model(), row, kWritePreview), expectedWrite);
+    }
+    QCOMPARE(Cell(w.Model(), 0, kAccessTime), QStringLiteral("1/10/2024 8:00:00 AM"));
+    QVERIFY(QFile::exists(journal));  // stays until the next apply replaces it
+    QVERIFY(!w.WaitForm().isVisible());
+  }
+
+  void aJournalThatCannotBeWrittenStopsTheApplyWithAMessage() {
+    Fixture f;
+    QFile plain(f.Path("plain"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    TFMMain& w = f.Open(f.Path("plain/last-apply.journal"));
+    w.Controller().SimpleChange(false, false, true, "", "", "3/2/2024 11:00:00 AM");
+    w.Button(QStringLiteral("btnApply"))->click();
+    QCOMPARE(f.messages.size(), 1);
+    QVERIFY2(f.messages[0].contains(QStringLiteral("cannot write the undo journal")),
+             qPrintable(f.messages[0]));
+    QVERIFY(f.messages[0].contains(QStringLiteral("Nothing was changed.")));
+    QVERIFY(SameTimes(f.a, f.aTimes));
+    QVERIFY(SameTimes(f.b, f.bTimes));
+    QCOMPARE(Cell(w.Model(), 0, kWritePreview), QStringLiteral("3/2/2024 11:00:00 AM"));
+
+    // Nothing was applied, so there is nothing to undo.
+    w.MenuAction(QStringLiteral("UndoLastApply1"))->trigger();
+    QCOMPARE(f.messages.value(1), QStringLiteral("There is no apply to undo."));
+  }
+};
+
+}  // namespace
+
+QTEST_MAIN(TestUndo)
+#include "tst_undo.moc"
