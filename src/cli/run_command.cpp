@@ -64,13 +64,13 @@ class Listing {
         const std::size_t before = read_;
         FolderTree tree = ReadFolderTree(path, settings_, [&](std::size_t done) {
           read_ = before + done;
-          progress_.Show("items read: " + std::to_string(read_));
+          if (progress_.Enabled()) progress_.Show("items read: " + std::to_string(read_));
           return true;
         });
         read_ = before + tree.summary.entries;
-        if (!tree.summary.firstProblems.empty() || !DescribeReadProblems(tree.summary).empty()) {
+        if (const std::string problems = DescribeReadProblems(tree.summary); !problems.empty()) {
           progress_.Clear();
-          Warn(operand + ": " + DescribeReadProblems(tree.summary));
+          Warn(operand + ": " + problems);
           for (const std::string& problem : tree.summary.firstProblems) Warn(problem);
           complete = false;
         }
@@ -154,7 +154,8 @@ int Apply(TFACtrl& ctrl, Listing& listing, const CommandLine& cl, bool complete)
   ProgressLine& progress = listing.Progress();
   const std::string total = std::to_string(snapshot.items.size());
   const ApplyResult result = ctrl.WriteApplySnapshot(snapshot, [&](std::size_t done) {
-    progress.Show("entries written: " + std::to_string(done) + " of " + total);
+    if (progress.Enabled())
+      progress.Show("entries written: " + std::to_string(done) + " of " + total);
     return true;
   });
   progress.Clear();
@@ -239,7 +240,8 @@ int RunUndo(const CommandLine& cl, const RegionalSettings& settings) {
   const std::string total = std::to_string(entries.size());
   const UndoRun run =
       UndoJournal(std::move(entries), platform::RealFileSystem(), [&](std::size_t done) {
-        progress.Show("entries written: " + std::to_string(done) + " of " + total);
+        if (progress.Enabled())
+          progress.Show("entries written: " + std::to_string(done) + " of " + total);
         return true;
       });
   progress.Clear();
