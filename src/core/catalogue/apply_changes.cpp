@@ -26,7 +26,8 @@ ApplySnapshot TakeApplySnapshot(const Catalogue& list) {
     for (TimeKind t : kTimeKinds) {
       const std::string& preview = e.PreviewTime(t);
       const std::string& current = e.CurrentTime(t);
-      if (preview == current) continue;
+      // A preview that follows its current time is the very same text: no need to compare.
+      if (&preview == &current || preview == current) continue;
       const auto i = static_cast<std::size_t>(t);
       item.previews[i] = preview;
       item.current[i] = current;
