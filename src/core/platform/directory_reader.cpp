@@ -86,9 +86,16 @@ bool DirectoryStream::Open(const std::string& path, std::string& reason) {
 
 bool DirectoryStream::OpenChildOf(const DirectoryStream& parent, std::string_view name,
                                   std::string& reason) {
+  const std::string terminated(name);  // once per folder, not per item
+  // Opened before this stream closes, so that a stream may open a child of its own folder.
+  const int fd = ::openat(parent.fd_, terminated.c_str(), kOpenFolderFlags);
+  const int err = errno;
   Close();
-  // Names handed out by Next() are NUL-terminated inside the listing buffer.
-  return Adopt(::openat(parent.fd_, name.data(), kOpenFolderFlags), reason);
+  if (fd < 0) {
+    reason = ErrorText(err);
+    return false;
+  }
+  return Adopt(fd, reason);
 }
 
 DirectoryStream::Step DirectoryStream::Next(DirectoryItem& item, std::string& reason) {
