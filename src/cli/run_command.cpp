@@ -19,6 +19,7 @@
 #include "core/catalogue/calendar.h"
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/controller.h"
+#include "core/catalogue/times_as_read.h"
 #include "core/catalogue/undo_apply.h"
 #include "core/columns/config_store.h"
 #include "core/platform/locale_settings.h"
@@ -45,7 +46,9 @@ std::string AbsolutePath(const std::string& given) {
 // The catalogue of a command: every PATH read as the window adds it.
 class Listing {
  public:
-  explicit Listing(const RegionalSettings& settings) : settings_(settings), progress_(stderr) {}
+  // keepTimes: also keep the exact times of the items read, for the journal of an apply.
+  Listing(const RegionalSettings& settings, bool keepTimes)
+      : settings_(settings), progress_(stderr), keepTimes_(keepTimes) {}
 
   // Reads every path; a path that cannot be read is named on standard error. Returns whether
   // everything was read.
@@ -62,11 +65,14 @@ class Listing {
       }
       if (std::filesystem::is_directory(status)) {
         const std::size_t before = read_;
-        FolderTree tree = ReadFolderTree(path, settings_, [&](std::size_t done) {
-          read_ = before + done;
-          if (progress_.Enabled()) progress_.Show("items read: " + std::to_string(read_));
-          return true;
-        });
+        FolderTree tree = ReadFolderTree(
+            path, settings_,
+            [&](std::size_t done) {
+              read_ = before + done;
+              if (progress_.Enabled()) progress_.Show("items read: " + std::to_string(read_));
+              return true;
+            },
+            keepTimes_ ? &times_ : nullptr);
         read_ = before + tree.summary.entries;
         if (const std::string problems = DescribeReadProblems(tree.summary); !problems.empty()) {
           progress_.Clear();
@@ -88,11 +94,15 @@ class Listing {
 
   Catalogue& List() { return list_; }
   ProgressLine& Progress() { return progress_; }
+  // The exact times of the items read (only with keepTimes).
+  const TimesAsRead& Times() const { return times_; }
 
  private:
   const RegionalSettings& settings_;
   Catalogue list_;
   ProgressLine progress_;
+  bool keepTimes_;
+  TimesAsRead times_;
   std::size_t read_ = 0;
 };
 
@@ -150,6 +160,8 @@ std::string NewJournalPath() {
 // report. Returns the exit status.
 int Apply(TFACtrl& ctrl, Listing& listing, const CommandLine& cl, bool complete) {
   ctrl.JournalFile = cl.journal ? AbsolutePath(*cl.journal) : NewJournalPath();
+  // The tree was read a moment ago: the journal records the times that read found.
+  ctrl.JournalTimes = &listing.Times();
   const ApplySnapshot snapshot = ctrl.TakeApplySnapshot();
   ProgressLine& progress = listing.Progress();
   const std::string total = std::to_string(snapshot.items.size());
@@ -165,7 +177,7 @@ int Apply(TFACtrl& ctrl, Listing& listing, const CommandLine& cl, bool complete)
 }
 
 int RunChange(const CommandLine& cl, const RegionalSettings& settings) {
-  Listing listing(settings);
+  Listing listing(settings, cl.apply);
   const Subcommand s = *cl.subcommand;
 
   // Values that need the user's settings are checked before any file is read.
@@ -228,7 +240,7 @@ int RunChange(const CommandLine& cl, const RegionalSettings& settings) {
 }
 
 int RunList(const CommandLine& cl, const RegionalSettings& settings) {
-  Listing listing(settings);
+  Listing listing(settings, false);
   const bool complete = listing.Read(cl.operands);
   PrintEntries(listing.List(), cl.format, {true, true, true}, false, false);
   return complete ? kExitOk : kExitFailed;

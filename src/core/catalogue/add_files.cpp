@@ -48,14 +48,15 @@ std::string CountText(std::size_t n, const char* one, const char* many) {
 class TreeBuilder : public platform::TreeVisitor {
  public:
   TreeBuilder(CatalogueNode& parent, const RegionalSettings& settings,
-              const ProgressCallback& progress, ReadSummary& summary)
-      : settings_(settings), progress_(progress), summary_(summary) {
+              const ProgressCallback& progress, ReadSummary& summary, TimesAsRead* keepTimes)
+      : settings_(settings), progress_(progress), summary_(summary), keepTimes_(keepTimes) {
     open_.push_back({&parent, 0});
   }
 
   Action OnItem(const platform::DirectoryItem& item, std::string_view path) override {
     CatalogueNode& node = open_.back().node->AddChild(
         MakeEntry(path, item.name, item.isDirectory, item.size, item.times, settings_, zone_));
+    if (keepTimes_ != nullptr) keepTimes_->Add(path, item.times);
     ++summary_.entries;
     if (progress_ && !progress_(summary_.entries)) {
       summary_.cancelled = true;
@@ -95,6 +96,7 @@ class TreeBuilder : public platform::TreeVisitor {
   platform::LocalTimeZone zone_;
   const ProgressCallback& progress_;
   ReadSummary& summary_;
+  TimesAsRead* keepTimes_;
   std::vector<OpenFolder> open_;
 };
 
@@ -151,9 +153,10 @@ CatalogueNode* AddFileEntry(const std::string& path, Catalogue& list,
 }
 
 ReadSummary ScanFolder(const std::string& folder, CatalogueNode& parent,
-                       const RegionalSettings& settings, const ProgressCallback& progress) {
+                       const RegionalSettings& settings, const ProgressCallback& progress,
+                       TimesAsRead* keepTimes) {
   ReadSummary summary;
-  TreeBuilder builder(parent, settings, progress, summary);
+  TreeBuilder builder(parent, settings, progress, summary, keepTimes);
   const platform::WalkSummary walk = platform::WalkFolderTree(folder, builder);
   summary.foldersUnreadable = walk.foldersUnreadable;
   summary.itemsVanished = walk.itemsVanished;
@@ -189,7 +192,7 @@ std::uint64_t FolderTotalSize(CatalogueNode& folder) {
 }
 
 FolderTree ReadFolderTree(const std::string& folder, const RegionalSettings& settings,
-                          const ProgressCallback& progress) {
+                          const ProgressCallback& progress, TimesAsRead* keepTimes) {
   FolderTree tree;
   // An empty path would otherwise be read as the root folder.
   if (folder.empty()) return tree;
@@ -206,9 +209,9 @@ FolderTree ReadFolderTree(const std::string& folder, const RegionalSettings& set
   }
 
   if (!entry || holder->entry.IsFolder()) {
-    ReadSummary scan =
-        ScanFolder(WithTrailingSeparator(folder), *holder, settings,
-                   [&](std::size_t n) { return !progress || progress(tree.summary.entries + n); });
+    ReadSummary scan = ScanFolder(
+        WithTrailingSeparator(folder), *holder, settings,
+        [&](std::size_t n) { return !progress || progress(tree.summary.entries + n); }, keepTimes);
     scan.entries += tree.summary.entries;
     tree.summary = std::move(scan);
     if (tree.summary.cancelled) return tree;

@@ -9,6 +9,7 @@
 
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/file_entry.h"
+#include "core/catalogue/times_as_read.h"
 #include "core/catalogue/progress.h"
 #include "core/catalogue/regional_settings.h"
 #include "core/platform/file_system.h"
@@ -52,9 +53,11 @@ CatalogueNode* AddFileEntry(const std::string& path, Catalogue& list,
 // parent's, and every subfolder below them the same way, with each folder entry's total size.
 // Symbolic links are entries of their own and never followed. Works on a detached node, so it
 // may run on any thread; progress is told the number of entries made so far. On cancel the
-// children already made stay: the caller drops the subtree.
+// children already made stay: the caller drops the subtree. With keepTimes, the exact times of
+// every item made are kept there too.
 ReadSummary ScanFolder(const std::string& folder, CatalogueNode& parent,
-                       const RegionalSettings& settings, const ProgressCallback& progress = {});
+                       const RegionalSettings& settings, const ProgressCallback& progress = {},
+                       TimesAsRead* keepTimes = nullptr);
 
 // Sum of the FileSize numbers of the files below folder at every depth; stores the totals of the
 // folder entries below it on the way (not the folder's own).
@@ -68,9 +71,11 @@ struct FolderTree {
 };
 
 // Reads a folder and everything below it without touching any list: safe on a worker thread
-// (settings must stay alive and unchanged meanwhile). On cancel the tree is empty.
+// (settings must stay alive and unchanged meanwhile). On cancel the tree is empty. With
+// keepTimes, the exact times of the items below the folder are kept there (see ScanFolder).
 FolderTree ReadFolderTree(const std::string& folder, const RegionalSettings& settings,
-                          const ProgressCallback& progress = {});
+                          const ProgressCallback& progress = {},
+                          TimesAsRead* keepTimes = nullptr);
 // Moves a tree read by ReadFolderTree to the end of the list's top level, in one update.
 void AttachFolderTree(Catalogue& list, FolderTree& tree);
 

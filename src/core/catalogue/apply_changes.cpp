@@ -191,7 +191,7 @@ ApplyResult TFACtrl::WriteApplySnapshot(const ApplySnapshot& snapshot,
     return stampwright::WriteApplySnapshot(snapshot, settings_, fs_, progress);
   // The journal is on disk before the first file is touched; if it cannot be written, this
   // throws and nothing is written.
-  const RecordedJournal journal = RecordApplyJournal(snapshot, JournalFile, fs_);
+  const RecordedJournal journal = RecordApplyJournal(snapshot, JournalFile, fs_, JournalTimes);
   ApplyResult result = stampwright::WriteApplySnapshot(snapshot, settings_, fs_, progress);
   KeepWrittenInJournal(journal, result);
   return result;

@@ -61,6 +61,10 @@ class TFACtrl {
   // undo (RecordApplyJournal); empty: no journal. A journal that cannot be written makes
   // WriteApplySnapshot (and ApplyChanges) throw JournalError before any file is touched.
   std::string JournalFile;
+  // The exact times of the items as the caller read them moments before the apply (nullptr:
+  // none). The journal takes an item's times from here instead of reading the item again; only
+  // for a caller that applies straight after reading, such as the command line.
+  const TimesAsRead* JournalTimes = nullptr;
 
   // ---- Undo (catalogue/undo_apply.cpp) ----
 

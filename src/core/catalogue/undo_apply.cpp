@@ -20,17 +20,25 @@ bool ChangesSomething(const ApplyItem& item) {
 }  // namespace
 
 RecordedJournal RecordApplyJournal(const ApplySnapshot& snapshot, const std::string& journalFile,
-                                   platform::FileSystem& fs) {
+                                   platform::FileSystem& fs, const TimesAsRead* known) {
   RecordedJournal record;
   record.file = journalFile;
   JournalText text;
   std::string reason;
+  std::optional<TimesAsRead::Follower> follower;
+  if (known != nullptr) follower.emplace(*known);
   for (std::size_t i = 0; i < snapshot.items.size(); ++i) {
     const ApplyItem& item = snapshot.items[i];
+    // Asked for every item, so that the follower keeps pace with the snapshot.
+    const platform::ItemTimes* times = follower ? follower->Find(item.path) : nullptr;
     if (!ChangesSomething(item)) continue;
-    const auto info = fs.ReadItem(item.path, reason);
-    if (!info) continue;
-    JournalEntry entry{item.path, info->times.birth, info->times.access, info->times.write};
+    std::optional<platform::ItemInfo> info;
+    if (times == nullptr) {
+      info = fs.ReadItem(item.path, reason);
+      if (!info) continue;
+      times = &info->times;
+    }
+    JournalEntry entry{item.path, times->birth, times->access, times->write};
     text.Add(entry);
     record.entries.push_back(std::move(entry));
     record.snapshotIndex.push_back(i);
