@@ -6,13 +6,15 @@
 namespace stampwright {
 
 std::string_view TimesAsRead::StorePath(std::string_view path) {
-  if (path.size() > kBlockSize - blockUsed_) {
+  if (path.empty()) return {};
+  if (path.size() > blockSize_ - blockUsed_) {
     // A path longer than a block gets a block of its own size.
-    blocks_.push_back(std::make_unique<char[]>(std::max(kBlockSize, path.size())));
+    blockSize_ = std::max(kBlockSize, path.size());
+    blocks_.push_back(std::make_unique<char[]>(blockSize_));
     blockUsed_ = 0;
   }
   char* at = blocks_.back().get() + blockUsed_;
-  if (!path.empty()) std::memcpy(at, path.data(), path.size());
+  std::memcpy(at, path.data(), path.size());
   blockUsed_ += path.size();
   return {at, path.size()};
 }

@@ -50,7 +50,8 @@ class TimesAsRead {
 
   static constexpr std::size_t kBlockSize = 1 << 20;
   std::vector<std::unique_ptr<char[]>> blocks_;
-  std::size_t blockUsed_ = kBlockSize;  // of blocks_.back(); full when there is none
+  std::size_t blockSize_ = 0;  // of blocks_.back()
+  std::size_t blockUsed_ = 0;  // of blocks_.back()
   std::vector<Item> items_;
 };
 
