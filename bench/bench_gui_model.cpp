@@ -33,15 +33,7 @@ class CoreCells : public CellSource {
     return CellText(kind, &e, settings);
   }
   CellShade Shade(const CatalogueNode& n, int column) const override {
-    switch (CellBackgroundOf(n.checked, n.entry.Changed == 1, column, true, false, false)) {
-      case CellBackground::CheckedRow:
-        return CellShade::Checked;
-      case CellBackground::PendingPreview:
-        return CellShade::Pending;
-      case CellBackground::List:
-        break;
-    }
-    return CellShade::None;
+    return ShadeOf(CellBackgroundOf(n.checked, n.entry.Changed == 1, column, true, false, false));
   }
   RegionalSettings settings = RegionalSettings::EnglishUnitedStates();
 };

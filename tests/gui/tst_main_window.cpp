@@ -28,19 +28,10 @@
 #include "gui/changers/simple_changer.h"
 #include "gui/ui/links.h"
 #include "gui/ui/wait_form.h"
+#include "url_catcher.h"
 
 using namespace stampwright;
 using namespace stampwright::gui;
-
-// Takes the addresses handed to the desktop instead of opening a browser.
-class UrlCatcher : public QObject {
-  Q_OBJECT
-
- public:
-  QList<QUrl> urls;
- public slots:
-  void open(const QUrl& url) { urls << url; }
-};
 
 namespace {
 

@@ -8,18 +8,9 @@
 #include "gui/ui/about_form.h"
 #include "gui/ui/links.h"
 #include "gui/ui/wait_form.h"
+#include "url_catcher.h"
 
 using namespace stampwright::gui;
-
-// Takes the addresses handed to the desktop instead of opening a browser or mail program.
-class UrlCatcher : public QObject {
-  Q_OBJECT
-
- public:
-  QList<QUrl> urls;
- public slots:
-  void open(const QUrl& url) { urls << url; }
-};
 
 class TestWaitAndAbout : public QObject {
   Q_OBJECT

@@ -85,8 +85,6 @@ class TreeBuilder : public platform::TreeVisitor {
     NoteProblem(summary_, path, vanished ? std::string("vanished while being read") : reason);
   }
 
-  std::uint64_t Total() const { return open_.front().total; }
-
  private:
   struct OpenFolder {
     CatalogueNode* node;

@@ -24,11 +24,11 @@ std::string ErrorText(int err) {
 
 FileInstant InstantOf(const struct statx_timestamp& t) { return FileInstant{t.tv_sec, t.tv_nsec}; }
 
-void FillFromStatx(const struct statx& st, bool& isDirectory, bool& isSymlink, std::uint64_t& size,
-                   ItemTimes& times) {
-  isDirectory = S_ISDIR(st.stx_mode);
-  isSymlink = S_ISLNK(st.stx_mode);
-  size = st.stx_size;
+void FillFromStatx(const struct statx& st, ItemInfo& info) {
+  info.isDirectory = S_ISDIR(st.stx_mode);
+  info.isSymlink = S_ISLNK(st.stx_mode);
+  info.size = st.stx_size;
+  ItemTimes& times = info.times;
   times.access = InstantOf(st.stx_atime);
   times.write = InstantOf(st.stx_mtime);
   if (st.stx_mask & STATX_BTIME)
@@ -119,7 +119,7 @@ DirectoryStream::Step DirectoryStream::Next(DirectoryItem& item, std::string& re
       reason = ErrorText(err);
       return Step::Unreadable;
     }
-    FillFromStatx(st, item.isDirectory, item.isSymlink, item.size, item.times);
+    FillFromStatx(st, item);
     return Step::Item;
   }
 }
@@ -131,7 +131,7 @@ std::optional<ItemInfo> ReadPathItem(const std::string& path, std::string& reaso
     return std::nullopt;
   }
   ItemInfo info;
-  FillFromStatx(st, info.isDirectory, info.isSymlink, info.size, info.times);
+  FillFromStatx(st, info);
   return info;
 }
 
@@ -145,8 +145,7 @@ FolderListing ListFolder(const std::string& path) {
   for (;;) {
     switch (stream.Next(item, reason)) {
       case DirectoryStream::Step::Item:
-        listing.items.push_back(ListedItem{std::string(item.name), item.isDirectory, item.isSymlink,
-                                           item.size, item.times});
+        listing.items.push_back(ListedItem{item, std::string(item.name)});
         continue;
       case DirectoryStream::Step::Vanished:
         ++listing.vanished;

@@ -13,12 +13,8 @@ namespace stampwright::platform {
 
 // One item of a directory listing, read without following a symbolic link: a link is an item of
 // its own (isDirectory false, isSymlink true) with its own times.
-struct DirectoryItem {
+struct DirectoryItem : ItemInfo {
   std::string_view name;  // valid until the listing moves on
-  bool isDirectory = false;
-  bool isSymlink = false;
-  std::uint64_t size = 0;
-  ItemTimes times;
 };
 
 // An open folder whose items are read one by one in the order the file system lists them,
@@ -64,12 +60,8 @@ class DirectoryStream {
 std::optional<ItemInfo> ReadPathItem(const std::string& path, std::string& reason);
 
 // One folder's listing as values, for callers that want the items at once.
-struct ListedItem {
+struct ListedItem : ItemInfo {
   std::string name;
-  bool isDirectory = false;
-  bool isSymlink = false;
-  std::uint64_t size = 0;
-  ItemTimes times;
 };
 struct FolderListing {
   bool readable = false;  // false: the folder could not be listed (reason says why)

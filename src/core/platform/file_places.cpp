@@ -12,6 +12,27 @@
 
 namespace stampwright::platform {
 
+namespace {
+
+// The XDG base folder rule: an absolute path in the variable wins; otherwise the
+// fallback below the home folder ($HOME, else the password entry). Empty when
+// neither gives an absolute home folder.
+std::string XdgBaseFolder(const char* variable, const char* fallbackBelowHome) {
+  const char* xdg = std::getenv(variable);
+  if (xdg != nullptr && xdg[0] == '/') return xdg;
+  std::string home;
+  if (const char* h = std::getenv("HOME"); h != nullptr && h[0] == '/') {
+    home = h;
+  } else if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr) {
+    home = pw->pw_dir;
+  }
+  if (home.empty()) return {};
+  if (home.size() > 1 && home.back() == '/') home.pop_back();
+  return (home == "/" ? std::string() : home) + fallbackBelowHome;
+}
+
+}  // namespace
+
 std::string ExecutableFolder() {
   std::vector<char> buffer(4096);
   for (;;) {
@@ -27,19 +48,9 @@ std::string ExecutableFolder() {
   }
 }
 
-std::string UserConfigHome() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg != nullptr && xdg[0] == '/') return xdg;
-  std::string home;
-  if (const char* h = std::getenv("HOME"); h != nullptr && h[0] == '/') {
-    home = h;
-  } else if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr) {
-    home = pw->pw_dir;
-  }
-  if (home.empty()) return {};
-  if (home.size() > 1 && home.back() == '/') home.pop_back();
-  return (home == "/" ? std::string() : home) + "/.config";
-}
+std::string UserConfigHome() { return XdgBaseFolder("XDG_CONFIG_HOME", "/.config"); }
+
+std::string UserStateHome() { return XdgBaseFolder("XDG_STATE_HOME", "/.local/state"); }
 
 bool PathExists(const std::string& path) {
   struct stat st {};
@@ -66,20 +77,6 @@ void CreateFolders(const std::string& folder) {
   if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     throw std::runtime_error("cannot create the folder " + folder + ": not a folder");
   }
-}
-
-std::string UserStateHome() {
-  const char* xdg = std::getenv("XDG_STATE_HOME");
-  if (xdg != nullptr && xdg[0] == '/') return xdg;
-  std::string home;
-  if (const char* h = std::getenv("HOME"); h != nullptr && h[0] == '/') {
-    home = h;
-  } else if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr) {
-    home = pw->pw_dir;
-  }
-  if (home.empty()) return {};
-  if (home.size() > 1 && home.back() == '/') home.pop_back();
-  return (home == "/" ? std::string() : home) + "/.local/state";
 }
 
 }  // namespace stampwright::platform

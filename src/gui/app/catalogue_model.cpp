@@ -5,6 +5,18 @@
 
 namespace stampwright::gui {
 
+CellShade ShadeOf(CellBackground background) {
+  switch (background) {
+    case CellBackground::CheckedRow:
+      return CellShade::Checked;
+    case CellBackground::PendingPreview:
+      return CellShade::Pending;
+    case CellBackground::List:
+      break;
+  }
+  return CellShade::None;
+}
+
 CatalogueModel::CatalogueModel(Catalogue& catalogue, const CellSource& cells, QObject* parent)
     : QAbstractItemModel(parent),
       catalogue_(catalogue),

@@ -7,12 +7,16 @@
 #include <QColor>
 
 #include "core/catalogue/catalogue.h"
+#include "core/columns/cell_text.h"
 #include "gui/app/entry_icons.h"
 
 namespace stampwright::gui {
 
 // How a cell's background is painted.
 enum class CellShade { None, Checked, Pending };
+
+// The shade that paints the core's background of a cell.
+CellShade ShadeOf(CellBackground background);
 
 // What the model asks about cells; every answer comes from the core.
 class CellSource {

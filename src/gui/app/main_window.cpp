@@ -46,7 +46,6 @@ namespace stampwright::gui {
 namespace {
 
 const QColor kBarColour(239, 243, 255);
-const QColor kHeaderColour(123, 170, 255);
 
 Qt::Alignment QtAlignment(ColumnAlignment a) {
   switch (a) {
@@ -62,6 +61,11 @@ Qt::Alignment QtAlignment(ColumnAlignment a) {
 
 QString FromCore(const std::string& text) { return QString::fromStdString(text); }
 
+// The wait window's live count of the items long work has handled.
+BackgroundWork::CountText ItemCounter(const RegionalSettings& settings) {
+  return [&settings](std::size_t n) { return FromCore(ItemCountText(n, settings)); };
+}
+
 }  // namespace
 
 // The model's questions about cells, answered by the controller.
@@ -72,15 +76,7 @@ class TFMMain::Cells : public CellSource {
     return ctrl_.CellText(kind, &entry);
   }
   CellShade Shade(const CatalogueNode& node, int column) const override {
-    switch (ctrl_.VTBeforeCellPaint(node, column)) {
-      case CellBackground::CheckedRow:
-        return CellShade::Checked;
-      case CellBackground::PendingPreview:
-        return CellShade::Pending;
-      case CellBackground::List:
-        break;
-    }
-    return CellShade::None;
+    return ShadeOf(ctrl_.VTBeforeCellPaint(node, column));
   }
 
  private:
@@ -473,7 +469,7 @@ void TFMMain::btnOpenClick() {
           [&](const ProgressCallback& progress) {
             tree = ReadFolderTree(path, settings_, progress);
           },
-          [this](std::size_t n) { return FromCore(ItemCountText(n, settings_)); });
+          ItemCounter(settings_));
       if (!cancelled && !tree.summary.cancelled) {
         AttachFolderTree(catalogue_, tree);
         const std::string problems = DescribeReadProblems(tree.summary);
@@ -496,11 +492,10 @@ void TFMMain::AddDroppedPaths(const QStringList& paths) {
   };
   std::vector<Item> items(static_cast<std::size_t>(paths.size()));
   std::vector<std::string> bytes;
-  std::vector<bool> isFolder;
-  for (const QString& p : paths) {
-    const QFileInfo info(p);
-    bytes.push_back(PathBytes(p));
-    isFolder.push_back(info.isDir() && !info.isSymLink());
+  for (qsizetype i = 0; i < paths.size(); ++i) {
+    const QFileInfo info(paths[i]);
+    bytes.push_back(PathBytes(paths[i]));
+    items[static_cast<std::size_t>(i)].isFolder = info.isDir() && !info.isSymLink();
   }
   Guarded([&] {
     std::size_t before = 0;
@@ -509,8 +504,7 @@ void TFMMain::AddDroppedPaths(const QStringList& paths) {
         [&](const ProgressCallback& progress) {
           const ProgressCallback overall = [&](std::size_t n) { return progress(before + n); };
           for (std::size_t i = 0; i < items.size(); ++i) {
-            items[i].isFolder = isFolder[i];
-            if (isFolder[i]) {
+            if (items[i].isFolder) {
               items[i].folder = ReadFolderTree(bytes[i], settings_, overall);
               if (items[i].folder.summary.cancelled) return;
               before += items[i].folder.summary.entries;
@@ -520,7 +514,7 @@ void TFMMain::AddDroppedPaths(const QStringList& paths) {
             }
           }
         },
-        [this](std::size_t n) { return FromCore(ItemCountText(n, settings_)); });
+        ItemCounter(settings_));
     if (cancelled) return;
     UpdateBracket bracket(catalogue_);
     std::string problems;
@@ -544,7 +538,7 @@ void TFMMain::SpeedButton2Click() { close(); }
 
 void TFMMain::btnApplyClick() {
   Guarded([&] {
-    const ApplySnapshot snapshot = TakeApplySnapshot(catalogue_);
+    const ApplySnapshot snapshot = ctrl_->TakeApplySnapshot();
     ApplyResult result;
     // The controller records the undo journal before it writes anything; a journal that cannot
     // be written ends the command here, with nothing written.
@@ -553,9 +547,8 @@ void TFMMain::btnApplyClick() {
         [&](const ProgressCallback& progress) {
           result = ctrl_->WriteApplySnapshot(snapshot, progress);
         },
-        [this](std::size_t n) { return FromCore(ItemCountText(n, settings_)); });
-    MergeApplyResult(catalogue_, snapshot, result);
-    ShowError(FromCore(ApplyReport(snapshot, result, settings_)));
+        ItemCounter(settings_));
+    ShowError(FromCore(ctrl_->FinishApply(snapshot, result)));
   });
 }
 
@@ -564,7 +557,7 @@ void TFMMain::UndoLastApplyClick() {
     UndoRun run;
     BackgroundWork::Run(
         *wait_, [&](const ProgressCallback& progress) { run = ctrl_->UndoJournalFile(progress); },
-        [this](std::size_t n) { return FromCore(ItemCountText(n, settings_)); });
+        ItemCounter(settings_));
     ShowError(FromCore(ctrl_->FinishUndo(run)));
   });
 }

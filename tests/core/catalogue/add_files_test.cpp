@@ -1,6 +1,5 @@
 #include "core/catalogue/add_files.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include "core/catalogue/time_text.h"
 #include "core/platform/directory_reader.h"
 #include "support/scoped_time_zone.h"
+#include "support/system_order.h"
 #include "support/temp_tree.h"
 
 namespace stampwright {
@@ -21,6 +21,7 @@ namespace {
 using testing::RunWithoutOverridingPermissions;
 using testing::ScopedTimeZone;
 using testing::SetItemTimes;
+using testing::SystemOrder;
 using testing::TempTree;
 
 constexpr std::uint64_t kFiveGiB = 5ULL << 30;
@@ -28,17 +29,6 @@ constexpr std::uint64_t kFiveGiB = 5ULL << 30;
 std::vector<std::string> Names(const NodeList& list) {
   std::vector<std::string> names;
   for (const auto& n : list) names.push_back(n->entry.FileName());
-  return names;
-}
-
-std::vector<std::string> SystemOrder(const std::string& folder) {
-  std::vector<std::string> names;
-  DIR* d = opendir(folder.c_str());
-  while (const dirent* e = readdir(d)) {
-    const std::string n = e->d_name;
-    if (n != "." && n != "..") names.push_back(n);
-  }
-  closedir(d);
   return names;
 }
 

@@ -1,5 +1,3 @@
-#include <dirent.h>
-
 #include <algorithm>
 
 #include "changer_fixture.h"
@@ -9,22 +7,11 @@
 #include "core/columns/default_config_document.h"
 #include "core/platform/directory_reader.h"
 #include "support/scoped_time_zone.h"
+#include "support/system_order.h"
 #include "support/temp_tree.h"
 
 namespace stampwright::testing {
 namespace {
-
-// The names of a folder in the order the system lists them.
-std::vector<std::string> SystemOrder(const std::string& folder) {
-  std::vector<std::string> names;
-  DIR* d = opendir(folder.c_str());
-  while (const dirent* e = readdir(d)) {
-    const std::string n = e->d_name;
-    if (n != "." && n != "..") names.push_back(n);
-  }
-  closedir(d);
-  return names;
-}
 
 bool ListedBefore(const std::string& folder, const std::string& first, const std::string& second) {
   const std::vector<std::string> names = SystemOrder(folder);

@@ -1,6 +1,5 @@
 #include "core/platform/directory_reader.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/system_order.h"
 #include "support/temp_tree.h"
 
 namespace stampwright::platform {
@@ -15,19 +15,8 @@ namespace {
 
 using stampwright::testing::RunWithoutOverridingPermissions;
 using stampwright::testing::SetItemTimes;
+using stampwright::testing::SystemOrder;
 using stampwright::testing::TempTree;
-
-// The names of a folder in the order the system lists them, as a reference.
-std::vector<std::string> SystemOrder(const std::string& folder) {
-  std::vector<std::string> names;
-  DIR* d = opendir(folder.c_str());
-  while (const dirent* e = readdir(d)) {
-    const std::string n = e->d_name;
-    if (n != "." && n != "..") names.push_back(n);
-  }
-  closedir(d);
-  return names;
-}
 
 TEST(ListFolder, GivesEveryItemInListingOrderWithItsOwnKindSizeAndTimes) {
   TempTree t;
