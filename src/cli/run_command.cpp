@@ -162,6 +162,9 @@ int Apply(TFACtrl& ctrl, Listing& listing, const CommandLine& cl, bool complete)
   ctrl.JournalFile = cl.journal ? AbsolutePath(*cl.journal) : NewJournalPath();
   // The tree was read a moment ago: the journal records the times that read found.
   ctrl.JournalTimes = &listing.Times();
+  // The real file system takes calls from several threads; two keep both cores of a small
+  // machine busy, and the results stay in walk order.
+  ctrl.WriteThreads = 2;
   const ApplySnapshot snapshot = ctrl.TakeApplySnapshot();
   ProgressLine& progress = listing.Progress();
   const std::string total = std::to_string(snapshot.items.size());

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <exception>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "core/catalogue/controller.h"
@@ -110,6 +113,96 @@ ApplyResult WriteApplySnapshot(const ApplySnapshot& snapshot, const RegionalSett
   return result;
 }
 
+namespace {
+
+// Writes the items of a snapshot, block after block, on the threads that call Work: each takes
+// the next block nobody has taken yet. Every item's result goes to its own place, so the results
+// stay in walk order whichever thread wrote them.
+class SharedWrite {
+ public:
+  SharedWrite(const ApplySnapshot& snapshot, ApplyResult& result, const RegionalSettings& settings,
+              platform::FileSystem& fs)
+      : snapshot_(snapshot), result_(result), settings_(settings), fs_(fs) {}
+
+  // Writes blocks until none is left or Stop is called. afterItem is called after each item
+  // written on this thread.
+  template <typename AfterItem>
+  void Work(AfterItem afterItem) {
+    PreviewReader reader(settings_);
+    const std::size_t count = snapshot_.items.size();
+    while (!stop_.load(std::memory_order_relaxed)) {
+      const std::size_t first = nextBlock_.fetch_add(kBlock, std::memory_order_relaxed);
+      if (first >= count) return;
+      const std::size_t end = std::min(count, first + kBlock);
+      for (std::size_t i = first; i < end; ++i) {
+        if (stop_.load(std::memory_order_relaxed)) return;
+        result_.items[i] = WriteItem(snapshot_.items[i], reader, fs_);
+        visited_.fetch_add(1, std::memory_order_relaxed);
+        afterItem();
+      }
+    }
+  }
+
+  void Stop() { stop_.store(true, std::memory_order_relaxed); }
+  std::size_t Visited() const { return visited_.load(std::memory_order_relaxed); }
+
+ private:
+  static constexpr std::size_t kBlock = 256;
+  const ApplySnapshot& snapshot_;
+  ApplyResult& result_;
+  const RegionalSettings& settings_;
+  platform::FileSystem& fs_;
+  std::atomic<std::size_t> nextBlock_{0};
+  std::atomic<std::size_t> visited_{0};
+  std::atomic<bool> stop_{false};
+};
+
+}  // namespace
+
+ApplyResult WriteApplySnapshotOnThreads(const ApplySnapshot& snapshot,
+                                        const RegionalSettings& settings, platform::FileSystem& fs,
+                                        unsigned threads, const ProgressCallback& progress) {
+  if (threads <= 1 || snapshot.items.size() < 2)
+    return WriteApplySnapshot(snapshot, settings, fs, progress);
+  ApplyResult result;
+  result.items.resize(snapshot.items.size());
+  SharedWrite write(snapshot, result, settings, fs);
+
+  std::vector<std::thread> helpers;
+  std::vector<std::exception_ptr> failures(threads - 1);
+  for (unsigned t = 0; t + 1 < threads; ++t) {
+    helpers.emplace_back([&write, &failures, t] {
+      try {
+        write.Work([] {});
+      } catch (...) {
+        failures[t] = std::current_exception();
+        write.Stop();
+      }
+    });
+  }
+  // Only this thread tells progress, so the callback is never called from two threads.
+  try {
+    write.Work([&] {
+      if (progress && !progress(write.Visited())) write.Stop();
+    });
+  } catch (...) {
+    write.Stop();
+    for (std::thread& helper : helpers) helper.join();
+    throw;
+  }
+  for (std::thread& helper : helpers) helper.join();
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
+
+  for (const ApplyItemResult& item : result.items) {
+    if (item.status == ApplyStatus::NotVisited) continue;
+    ++result.visited;
+    if (item.status == ApplyStatus::Written) ++result.written;
+  }
+  result.cancelled = result.visited < snapshot.items.size();
+  return result;
+}
+
 void MergeApplyResult(Catalogue& list, const ApplySnapshot& snapshot, const ApplyResult& result) {
   UpdateBracket bracket(list);
   const std::size_t count = std::min(snapshot.items.size(), result.items.size());
@@ -188,11 +281,12 @@ ApplySnapshot TFACtrl::TakeApplySnapshot() const { return stampwright::TakeApply
 ApplyResult TFACtrl::WriteApplySnapshot(const ApplySnapshot& snapshot,
                                         const ProgressCallback& progress) {
   if (JournalFile.empty())
-    return stampwright::WriteApplySnapshot(snapshot, settings_, fs_, progress);
+    return WriteApplySnapshotOnThreads(snapshot, settings_, fs_, WriteThreads, progress);
   // The journal is on disk before the first file is touched; if it cannot be written, this
   // throws and nothing is written.
   const RecordedJournal journal = RecordApplyJournal(snapshot, JournalFile, fs_, JournalTimes);
-  ApplyResult result = stampwright::WriteApplySnapshot(snapshot, settings_, fs_, progress);
+  ApplyResult result =
+      WriteApplySnapshotOnThreads(snapshot, settings_, fs_, WriteThreads, progress);
   KeepWrittenInJournal(journal, result);
   return result;
 }

@@ -59,6 +59,15 @@ ApplyItemResult WriteApplyItem(const ApplyItem& item, const RegionalSettings& se
 ApplyResult WriteApplySnapshot(const ApplySnapshot& snapshot, const RegionalSettings& settings,
                                platform::FileSystem& fs, const ProgressCallback& progress = {});
 
+// The same on `threads` threads at once (the calling one among them), for a file system that may
+// be called from several threads (the real one). The results are the same as WriteApplySnapshot's
+// and in the same order; progress is called on the calling thread only, with the number of items
+// visited on all threads. A cancel stops every thread after the item it is writing, so the items
+// not visited need not be the last ones. threads <= 1 is WriteApplySnapshot.
+ApplyResult WriteApplySnapshotOnThreads(const ApplySnapshot& snapshot,
+                                        const RegionalSettings& settings, platform::FileSystem& fs,
+                                        unsigned threads, const ProgressCallback& progress = {});
+
 // In one update: a written entry takes its previews as current times and Changed 0; a failed one
 // gets Changed 1; others stay. An entry no longer at its place (the list changed meanwhile) is
 // left alone.

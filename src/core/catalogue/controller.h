@@ -65,6 +65,9 @@ class TFACtrl {
   // none). The journal takes an item's times from here instead of reading the item again; only
   // for a caller that applies straight after reading, such as the command line.
   const TimesAsRead* JournalTimes = nullptr;
+  // The number of threads WriteApplySnapshot writes on (WriteApplySnapshotOnThreads). More than
+  // one only with a file system that may be called from several threads, such as the real one.
+  unsigned WriteThreads = 1;
 
   // ---- Undo (catalogue/undo_apply.cpp) ----
 
