@@ -174,7 +174,9 @@ int Apply(TFACtrl& ctrl, Listing& listing, const CommandLine& cl, bool complete)
     return true;
   });
   progress.Clear();
-  const std::string report = ctrl.FinishApply(snapshot, result);
+  // The list ends with the command, so it is not brought up to date (FinishApply): the report
+  // alone is made.
+  const std::string report = ApplyReport(snapshot, result, ctrl.Settings());
   std::printf("undo journal: %s\n%s\n", ctrl.JournalFile.c_str(), report.c_str());
   return complete && result.written == result.visited ? kExitOk : kExitFailed;
 }
