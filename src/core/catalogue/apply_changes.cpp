@@ -5,6 +5,7 @@
 #include <atomic>
 #include <exception>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -171,14 +172,18 @@ ApplyResult WriteApplySnapshotOnThreads(const ApplySnapshot& snapshot,
   std::vector<std::thread> helpers;
   std::vector<std::exception_ptr> failures(threads - 1);
   for (unsigned t = 0; t + 1 < threads; ++t) {
-    helpers.emplace_back([&write, &failures, t] {
-      try {
-        write.Work([] {});
-      } catch (...) {
-        failures[t] = std::current_exception();
-        write.Stop();
-      }
-    });
+    try {
+      helpers.emplace_back([&write, &failures, t] {
+        try {
+          write.Work([] {});
+        } catch (...) {
+          failures[t] = std::current_exception();
+          write.Stop();
+        }
+      });
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: the ones running, this one among them, do the rest
+    }
   }
   // Only this thread tells progress, so the callback is never called from two threads.
   try {
