@@ -9,9 +9,9 @@
 
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/file_entry.h"
-#include "core/catalogue/times_as_read.h"
 #include "core/catalogue/progress.h"
 #include "core/catalogue/regional_settings.h"
+#include "core/catalogue/times_as_read.h"
 #include "core/platform/file_system.h"
 #include "core/platform/time_zone.h"
 
@@ -74,8 +74,7 @@ struct FolderTree {
 // (settings must stay alive and unchanged meanwhile). On cancel the tree is empty. With
 // keepTimes, the exact times of the items below the folder are kept there (see ScanFolder).
 FolderTree ReadFolderTree(const std::string& folder, const RegionalSettings& settings,
-                          const ProgressCallback& progress = {},
-                          TimesAsRead* keepTimes = nullptr);
+                          const ProgressCallback& progress = {}, TimesAsRead* keepTimes = nullptr);
 // Moves a tree read by ReadFolderTree to the end of the list's top level, in one update.
 void AttachFolderTree(Catalogue& list, FolderTree& tree);
 

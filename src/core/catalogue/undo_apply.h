@@ -7,9 +7,9 @@
 #include "core/catalogue/apply_changes.h"
 #include "core/catalogue/apply_journal.h"
 #include "core/catalogue/catalogue.h"
-#include "core/catalogue/times_as_read.h"
 #include "core/catalogue/progress.h"
 #include "core/catalogue/regional_settings.h"
+#include "core/catalogue/times_as_read.h"
 #include "core/platform/file_system.h"
 
 namespace stampwright {
@@ -28,8 +28,7 @@ struct RecordedJournal {
 // apply must then stop before it touches any file. An item whose times are in known (read
 // moments ago by the caller) takes them from there instead of being read again.
 RecordedJournal RecordApplyJournal(const ApplySnapshot& snapshot, const std::string& journalFile,
-                                   platform::FileSystem& fs,
-                                   const TimesAsRead* known = nullptr);
+                                   platform::FileSystem& fs, const TimesAsRead* known = nullptr);
 
 // After the write step: when some recorded item was not written (its write failed, or a cancel
 // came first), writes the journal again with the written items only, so that an undo never sets
