@@ -205,6 +205,9 @@ ApplyResult WriteApplySnapshotOnThreads(const ApplySnapshot& snapshot,
     if (item.status == ApplyStatus::Written) ++result.written;
   }
   result.cancelled = result.visited < snapshot.items.size();
+  // The other threads may have taken every block before this one took any: tell the final
+  // count, so that a caller always hears how far the run came.
+  if (progress) progress(result.visited);
   return result;
 }
 
