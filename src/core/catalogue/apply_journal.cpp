@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "core/catalogue/calendar.h"
+#include "core/catalogue/path_helpers.h"
 #include "core/catalogue/utf8_bytes.h"
 #include "core/platform/file_places.h"
 #include "core/platform/whole_file.h"
@@ -49,16 +50,6 @@ bool Expect(std::string_view text, std::size_t& pos, char c) {
   ++pos;
   return true;
 }
-
-std::string ParentFolder(const std::string& file) {
-  const auto slash = file.find_last_of('/');
-  if (slash == std::string::npos) return {};
-  return slash == 0 ? std::string("/") : file.substr(0, slash);
-}
-
-}  // namespace
-
-namespace {
 
 void AppendEscapedPath(std::string& out, std::string_view path) {
   const auto escapeByte = [&](unsigned char c) {
@@ -267,7 +258,7 @@ std::vector<JournalEntry> ParseJournal(std::string_view text) {
 
 void SaveJournal(const std::string& file, const JournalText& journal) {
   try {
-    const std::string folder = ParentFolder(file);
+    const std::string folder = FolderOf(file);
     if (!folder.empty()) platform::CreateFolders(folder);
     platform::WriteWholeFileAtomically(file, journal.Text());
   } catch (const std::exception& e) {

@@ -21,4 +21,10 @@ std::string WithoutTrailingSeparator(std::string_view text) {
   return std::string(text);
 }
 
+std::string FolderOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return {};
+  return slash == 0 ? std::string("/") : std::string(path.substr(0, slash));
+}
+
 }  // namespace stampwright

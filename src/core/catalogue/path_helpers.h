@@ -15,4 +15,8 @@ std::string WithTrailingSeparator(std::string_view text);
 // text less its last character if that is "/", otherwise unchanged.
 std::string WithoutTrailingSeparator(std::string_view text);
 
+// The folder part of path: everything before its last "/", "/" for an item of the root folder,
+// and empty when path holds no "/".
+std::string FolderOf(std::string_view path);
+
 }  // namespace stampwright

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/catalogue/path_helpers.h"
 #include "core/columns/default_config_document.h"
 #include "core/platform/file_places.h"
 #include "core/platform/whole_file.h"
@@ -13,12 +14,6 @@ namespace {
 std::string Joined(const std::string& folder, std::string_view name) {
   if (!folder.empty() && folder.back() == '/') return folder + std::string(name);
   return folder + "/" + std::string(name);
-}
-
-std::string FolderOf(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return {};
-  return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
 IXMLConfigType BuiltInDefault() {

@@ -75,6 +75,12 @@ TEST(PathHelpers, TrailingSeparatorsAreAddedAndRemovedOnce) {
   }
 }
 
+TEST(PathHelpers, FolderOfIsEverythingBeforeTheLastSeparator) {
+  const std::vector<std::array<std::string, 2>> cases = {
+      {"/home/a/journal", "/home/a"}, {"/journal", "/"}, {"journal", ""}, {"a/b", "a"}};
+  for (const auto& [path, folder] : cases) EXPECT_EQ(FolderOf(path), folder) << path;
+}
+
 TEST_F(AddFilesTest, AFileEntryIsFilledFromTheItemWithPreviewsEqualToItsTimes) {
   const std::string path = t_.File("report.final.pdf", "0123456789");
   SetItemTimes(path, 1'719'784'800, 1'709'294'709, 999'000'000, 500'000'000);
