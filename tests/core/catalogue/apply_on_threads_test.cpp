@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/catalogue/apply_changes.h"
@@ -66,10 +68,25 @@ TEST_F(ApplyOnThreadsTest, WritingOnSeveralThreadsGivesTheSameResultsInTheSameOr
   EXPECT_EQ(st.st_mtim.tv_sec, 1709283600);  // 01.03.2024 10:00:00 in Berlin
 }
 
+// The real file system, one millisecond slower per write: long enough that no thread can finish
+// the whole snapshot before the calling thread has asked whether to go on.
+class SlowFileSystem : public platform::FileSystem {
+ public:
+  std::optional<platform::ItemInfo> ReadItem(const std::string& path,
+                                             std::string& reason) override {
+    return platform::RealFileSystem().ReadItem(path, reason);
+  }
+  std::string SetTimes(const std::string& path, const std::optional<FileInstant>& access,
+                       const std::optional<FileInstant>& write) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return platform::RealFileSystem().SetTimes(path, access, write);
+  }
+};
+
 TEST_F(ApplyOnThreadsTest, ACancelStopsEveryThreadAndCountsWhatWasVisited) {
-  const ApplyResult result =
-      WriteApplySnapshotOnThreads(snapshot_, de_, platform::RealFileSystem(), 2,
-                                  [](std::size_t visited) { return visited < 10; });
+  SlowFileSystem slow;
+  const ApplyResult result = WriteApplySnapshotOnThreads(
+      snapshot_, de_, slow, 2, [](std::size_t visited) { return visited < 10; });
   EXPECT_TRUE(result.cancelled);
   std::size_t visited = 0;
   std::size_t written = 0;
