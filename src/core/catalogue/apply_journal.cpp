@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "core/catalogue/calendar.h"
+#include "core/catalogue/digit_text.h"
 #include "core/catalogue/path_helpers.h"
 #include "core/catalogue/utf8_bytes.h"
 #include "core/platform/file_places.h"
@@ -18,18 +19,6 @@ int HexValue(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-// value (not negative) with at least `width` digits, zeros in front.
-void AppendDigits(std::string& out, std::int64_t value, int width) {
-  char buffer[20];
-  int n = 0;
-  do {
-    buffer[n++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value > 0);
-  for (int i = n; i < width; ++i) out += '0';
-  while (n > 0) out += buffer[--n];
 }
 
 // Reads exactly `width` digits at text[pos], moving pos on.
@@ -122,7 +111,7 @@ void AppendJournalInstant(std::string& out, FileInstant instant) {
     out += '@';
     out += std::to_string(instant.seconds);
     out += '.';
-    AppendDigits(out, instant.nanoseconds, 9);
+    AppendZeroPadded(out, instant.nanoseconds, 9);
     return;
   }
   const LocalDateTime t = LocalDateTimeOf(instant.seconds);

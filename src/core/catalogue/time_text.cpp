@@ -5,24 +5,15 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/catalogue/digit_text.h"
+
 namespace stampwright {
 namespace {
 
-void AppendNumber(std::string& out, int value, int minDigits) {
-  char digits[12];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value > 0);
-  for (int i = n; i < minDigits; ++i) out += '0';
-  while (n > 0) out += digits[--n];
-}
-
 void AppendDate(std::string& out, const LocalDateTime& t, const RegionalSettings& s) {
-  const auto day = [&] { AppendNumber(out, t.day, s.dayLeadingZero ? 2 : 1); };
-  const auto month = [&] { AppendNumber(out, t.month, s.monthLeadingZero ? 2 : 1); };
-  const auto year = [&] { AppendNumber(out, t.year, 4); };
+  const auto day = [&] { AppendZeroPadded(out, t.day, s.dayLeadingZero ? 2 : 1); };
+  const auto month = [&] { AppendZeroPadded(out, t.month, s.monthLeadingZero ? 2 : 1); };
+  const auto year = [&] { AppendZeroPadded(out, t.year, 4); };
   switch (s.dateOrder) {
     case DateOrder::MonthDayYear:
       month(), out += s.dateSeparator, day(), out += s.dateSeparator, year();
@@ -51,11 +42,11 @@ void AppendTime(std::string& out, const LocalDateTime& t, const RegionalSettings
     out += marker;
     out += ' ';
   }
-  AppendNumber(out, hour, s.hourLeadingZero ? 2 : 1);
+  AppendZeroPadded(out, hour, s.hourLeadingZero ? 2 : 1);
   out += s.timeSeparator;
-  AppendNumber(out, t.minute, 2);
+  AppendZeroPadded(out, t.minute, 2);
   out += s.timeSeparator;
-  AppendNumber(out, t.second, 2);
+  AppendZeroPadded(out, t.second, 2);
   if (!marker.empty() && !s.markerBeforeTime) {
     out += ' ';
     out += marker;
