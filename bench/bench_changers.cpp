@@ -23,9 +23,9 @@
 
 #include "core/catalogue/add_files.h"
 #include "core/catalogue/catalogue.h"
-#include "core/catalogue/controller.h"
 #include "core/changers/checked_name_index.h"
 #include "core/columns/config_store.h"
+#include "core/controller/list_controller.h"
 #include "core/platform/directory_reader.h"
 
 namespace {
@@ -70,11 +70,11 @@ class NullObserver : public CatalogueObserver {
 };
 
 // The plain lookup: a walk over the catalogue for every found item.
-std::size_t NaiveSearch(TFACtrl& ctrl, const std::string& folder) {
+std::size_t NaiveSearch(ListController& ctrl, const std::string& folder) {
   struct Visitor : platform::TreeVisitor {
-    TFACtrl& ctrl;
+    ListController& ctrl;
     std::size_t found = 0;
-    explicit Visitor(TFACtrl& c) : ctrl(c) {}
+    explicit Visitor(ListController& c) : ctrl(c) {}
     Action OnItem(const platform::DirectoryItem& item, std::string_view) override {
       if (ctrl.FindCheckedEntryByName(item.name)) ++found;
       return Action::Descend;
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     std::printf("making %zu files in 100 folders under %s ...\n", files, tree.c_str());
     MakeTree(tree, files);
     const RegionalSettings settings = RegionalSettings::EnglishUnitedStates();
-    TConfig config(root + "/StampwrightConfig.xml");
+    ConfigStore config(root + "/StampwrightConfig.xml");
 
     // Reference: reading the tree into a catalogue (warm cache: one untimed read first).
     std::size_t entries = 0;
@@ -119,12 +119,15 @@ int main(int argc, char** argv) {
     AddFolder(list, tree, settings);
     NullObserver observer;
     list.AddObserver(&observer);
-    TFACtrl ctrl(list, settings);
+    ListController ctrl(list, settings);
     ctrl.ColumnConfig = &config;
 
     std::size_t matched = 0;
     const double search = BestOf(
-        3, [] {}, [&] { matched = ctrl.CopyFromRelatedFiles(true, true, true, tree).matched; });
+        3, [] {},
+        [&] {
+          matched = ctrl.CopyFromRelatedFiles({true, true, true}, tree).matched;
+        });
 
     std::size_t found = 0;
     const double walkOnly = BestOf(
@@ -155,14 +158,15 @@ int main(int argc, char** argv) {
     const double simple = BestOf(
         3, [] {},
         [&] {
-          ctrl.SimpleChange(true, true, true, "1/1/2000 12:00:00 AM", "1/1/2000 12:00:00 AM",
-                            "1/1/2000 12:00:00 AM");
+          ctrl.SimpleChange({true, true, true}, {"1/1/2000 12:00:00 AM", "1/1/2000 12:00:00 AM",
+                                                 "1/1/2000 12:00:00 AM"});
         });
     const double piece = BestOf(
         3, [] {},
         [&] {
-          ctrl.PieceChange(true, true, true, true, false, true, "1,1,1,1,1,1", "0,2,0,0,0,5",
-                           "0,0,99,0,0,0");
+          ctrl.PieceChange({true, true, true},
+                           {KindShift{true, "1,1,1,1,1,1"}, KindShift{false, "0,2,0,0,0,5"},
+                            KindShift{true, "0,0,99,0,0,0"}});
         });
     std::printf("\nchange operations over %zu entries\n", list.CountNodes());
     std::printf("  SimpleChange (reference)                    %8.3f s\n", simple);

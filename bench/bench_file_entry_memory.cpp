@@ -60,7 +60,7 @@ int main() {
   auto catalogue = std::make_unique<stampwright::Catalogue>();
   std::size_t heapBytes = 0;
   for (std::size_t folder = 0; folder < kFolders; ++folder) {
-    stampwright::TFileEntry folderEntry;
+    stampwright::FileEntry folderEntry;
     const Texts ft = FileTexts(folder, 0);
     const std::string folderPath = ft.path.substr(0, ft.path.rfind('/'));
     folderEntry.SetText(ColumnKind::FileName, folderPath.substr(folderPath.rfind('/') + 1));
@@ -75,7 +75,7 @@ int main() {
     stampwright::CatalogueNode& node = catalogue->AddTopLevel(std::move(folderEntry));
     for (std::size_t file = 1; file <= kFilesPerFolder; ++file) {
       const Texts t = FileTexts(folder, file);
-      stampwright::TFileEntry e;
+      stampwright::FileEntry e;
       e.SetText(ColumnKind::FileName, t.name);
       e.SetText(ColumnKind::FullPath, t.path);
       e.SetText(ColumnKind::FileSize, t.size);
@@ -112,8 +112,8 @@ int main() {
     return static_cast<double>(bytes) / static_cast<double>(entries);
   };
   std::printf("%zu entries; typical path \"%s\"\n", entries, FileTexts(7, 42).path.c_str());
-  std::printf("sizeof(TFileEntry) %zu, sizeof(CatalogueNode) %zu, TFileEntry::HeapBytes %.1f\n",
-              sizeof(stampwright::TFileEntry), sizeof(stampwright::CatalogueNode),
+  std::printf("sizeof(FileEntry) %zu, sizeof(CatalogueNode) %zu, FileEntry::HeapBytes %.1f\n",
+              sizeof(stampwright::FileEntry), sizeof(stampwright::CatalogueNode),
               perEntry(heapBytes));
   std::printf("catalogue, allocator count: %.1f bytes per entry (%.0f MiB per million)\n",
               perEntry(catalogueBytes), perEntry(catalogueBytes) * 1e6 / 1048576.0);

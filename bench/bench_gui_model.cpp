@@ -29,17 +29,17 @@ double MsSince(std::chrono::steady_clock::time_point start) {
 
 class CoreCells : public CellSource {
  public:
-  std::string Text(ColumnKind kind, const TFileEntry& e) const override {
+  std::string Text(ColumnKind kind, const FileEntry& e) const override {
     return CellText(kind, &e, settings);
   }
   CellShade Shade(const CatalogueNode& n, int column) const override {
-    return ShadeOf(CellBackgroundOf(n.checked, n.entry.Changed == 1, column, true, false, false));
+    return ShadeOf(CellBackgroundOf(n.checked, n.entry.PendingWrite, column, {true, false, false}));
   }
   RegionalSettings settings = RegionalSettings::EnglishUnitedStates();
 };
 
-TFileEntry MakeFile(std::size_t i) {
-  TFileEntry e;
+FileEntry MakeFile(std::size_t i) {
+  FileEntry e;
   e.SetText(ColumnKind::FileName, "file" + std::to_string(1000000 - i) + ".txt");
   e.SetText(ColumnKind::FileType, "file");
   e.SetText(ColumnKind::FileSize, std::to_string(i * 37));
@@ -58,7 +58,7 @@ NodeList MakeTree(std::size_t entries, bool flat) {
   }
   const std::size_t perFolder = 1000;
   for (std::size_t f = 0; f * perFolder < entries; ++f) {
-    TFileEntry folder;
+    FileEntry folder;
     folder.SetText(ColumnKind::FileName, "folder" + std::to_string(1000000 - f));
     folder.SetText(ColumnKind::FileType, "folder");
     auto node = std::make_unique<CatalogueNode>(std::move(folder));

@@ -23,7 +23,7 @@
 #include "core/catalogue/add_files.h"
 #include "core/catalogue/apply_changes.h"
 #include "core/catalogue/catalogue.h"
-#include "core/catalogue/controller.h"
+#include "core/controller/list_controller.h"
 
 using namespace stampwright;
 using Clock = std::chrono::steady_clock;
@@ -70,7 +70,7 @@ void RemoveTree(const std::string& root) {
 void SetAllWritePreviews(Catalogue& list, const std::string& text) {
   list.Walk([&](CatalogueNode& n) {
     n.entry.SetPreviewTime(TimeKind::Write, text);
-    n.entry.Changed = 1;
+    n.entry.PendingWrite = true;
   });
 }
 
@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
   // ---- Applying ----
   std::vector<std::string> paths;
   list.Walk([&](const CatalogueNode& n) { paths.push_back(n.entry.FullPath()); });
-  TFACtrl ctrl(list, settings);
+  ListController ctrl(list, settings);
   std::string report;
   double applyTime = 1e300, snapshotTime = 0, writeTime = 0, finishTime = 0, loopTime = 1e300;
   // The loop and the catalogue take turns, each setting new times every round.

@@ -28,7 +28,7 @@ void Fill(Catalogue& tree, const RegionalSettings& settings) {
   std::mt19937_64 random(7);
   UpdateBracket bracket(tree);
   for (int i = 0; i < kEntries; ++i) {
-    TFileEntry e;
+    FileEntry e;
     const bool folder = random() % 10 == 0;
     e.SetText(ColumnKind::FileName,
               "file_" + std::to_string(random() % 1'000'000) + (random() % 2 ? ".TXT" : ".txt"));
@@ -77,8 +77,8 @@ int main() {
       naive.Root().RenumberChildren();
 
       for (std::size_t i = 0; i < level.size(); ++i) {
-        const TFileEntry& a = keyed.TopLevel()[i]->entry;
-        const TFileEntry& b = level[i]->entry;
+        const FileEntry& a = keyed.TopLevel()[i]->entry;
+        const FileEntry& b = level[i]->entry;
         same = same && a.FileName() == b.FileName() && a.FileSize() == b.FileSize() &&
                a.CurrentTime(TimeKind::Create) == b.CurrentTime(TimeKind::Create);
       }

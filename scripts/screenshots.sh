@@ -7,7 +7,7 @@ root=$(pwd)
 # A build of its own: only the program, optimised.
 cmake -S . -B build/screenshots -DCMAKE_BUILD_TYPE=Release -DSTAMPWRIGHT_BUILD_TESTS=OFF \
   -DSTAMPWRIGHT_BUILD_BENCH=OFF >/dev/null
-cmake --build build/screenshots -j "$(nproc)" --target stampwright
+cmake --build build/screenshots -j "$(nproc)" --target stampwright-screenshots
 
 sample=$(mktemp -d /tmp/stampwright-sample-XXXXXX)
 config=$(mktemp -d /tmp/stampwright-config-XXXXXX)
@@ -30,8 +30,8 @@ touch -d '2024-11-20 16:45:12' "$sample/Reports"
 
 mkdir -p docs/screenshots
 # The program keeps its configuration beside itself when it can; keep the build folder clean.
-cp build/screenshots/src/gui/stampwright "$config/stampwright"
+cp build/screenshots/src/gui/stampwright-screenshots "$config/stampwright-screenshots"
 LC_ALL=en_US.UTF-8 TZ=Europe/Berlin \
   STAMPWRIGHT_SCREENSHOTS="$root/docs/screenshots" STAMPWRIGHT_SAMPLE="$sample" \
-  xvfb-run -a -s "-screen 0 1280x800x24" "$config/stampwright"
+  xvfb-run -a -s "-screen 0 1280x800x24" "$config/stampwright-screenshots"
 ls -l docs/screenshots

@@ -237,8 +237,8 @@ class SubcommandReader {
 
   template <typename ValueFn, typename NoValueFn>
   bool ReadKindOption(CommandLine& cl, std::string_view name, ValueFn& value, NoValueFn& noValue) {
-    for (std::size_t k = 0; k < kKindOptions.size(); ++k) {
-      const std::string kindOption = "--" + std::string(kKindOptions[k]);
+    for (const TimeKind k : kTimeKinds) {
+      const std::string kindOption = "--" + std::string(kKindOptions[static_cast<std::size_t>(k)]);
       switch (s_) {
         case Subcommand::Set:
           if (name != kindOption) break;
@@ -260,8 +260,7 @@ class SubcommandReader {
           if (!source)
             throw Usage(s_, std::string(name) + " takes create, access or write, not '" +
                                 std::string(v) + "'");
-          if (static_cast<std::size_t>(*source) == k)
-            throw Usage(s_, std::string(name) + " cannot copy a time onto itself");
+          if (*source == k) throw Usage(s_, std::string(name) + " cannot copy a time onto itself");
           cl.copySources[k] = source;
           return true;
         }

@@ -21,12 +21,12 @@ struct CommandLine {
   bool help = false;                     // print the usage of the subcommand (or of all)
   bool version = false;
 
-  std::vector<std::string> operands;                   // PATH... or, for undo, the journal
-  std::array<std::optional<std::string>, 3> setTimes;  // set: T per kind, as given
-  std::array<std::optional<PieceShift>, 3> shifts;     // shift: D per kind
-  std::array<std::optional<TimeKind>, 3> copySources;  // copy-other: K per kind
-  std::array<bool, 3> copyKinds{};                     // copy-related: kinds to copy
-  std::string fromFolder;                              // copy-related --from
+  std::vector<std::string> operands;             // PATH... or, for undo, the journal
+  PerKind<std::optional<std::string>> setTimes;  // set: T per kind, as given
+  PerKind<std::optional<KindShift>> shifts;      // shift: D per kind
+  PerKind<std::optional<TimeKind>> copySources;  // copy-other: K per kind
+  PerKind<bool> copyKinds;                       // copy-related: kinds to copy
+  std::string fromFolder;                        // copy-related --from
 
   bool apply = false;
   std::optional<std::string> journal;  // --journal FILE

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string_view>
 
-#include "core/catalogue/file_instant.h"
 #include "core/catalogue/time_text.h"
+#include "core/platform/file_instant.h"
 
 namespace stampwright::cli {
 

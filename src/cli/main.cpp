@@ -10,6 +10,7 @@
 #include "cli/command_line.h"
 #include "cli/run_command.h"
 #include "cli/usage_error.h"
+#include "generated/version.h"
 
 int main(int argc, char* argv[]) {
   using namespace stampwright::cli;
@@ -25,7 +26,7 @@ int main(int argc, char* argv[]) {
     return kExitUsage;
   }
   if (commandLine.version) {
-    std::fputs("stampwright-cli 3.0.8\n", stdout);
+    std::fputs("stampwright-cli " STAMPWRIGHT_VERSION "\n", stdout);
     return kExitOk;
   }
   if (commandLine.help) {

@@ -18,11 +18,11 @@
 #include "core/catalogue/apply_journal.h"
 #include "core/catalogue/calendar.h"
 #include "core/catalogue/catalogue.h"
-#include "core/catalogue/controller.h"
+#include "core/catalogue/locale_patterns.h"
 #include "core/catalogue/times_as_read.h"
 #include "core/catalogue/undo_apply.h"
 #include "core/columns/config_store.h"
-#include "core/platform/locale_settings.h"
+#include "core/controller/list_controller.h"
 #include "core/platform/time_zone.h"
 
 namespace stampwright::cli {
@@ -108,11 +108,12 @@ class Listing {
 
 // Prints every entry: for each kind taking part its current time (and, for a change, its
 // preview), then the path (and, for copy-related, where the times come from).
-void PrintEntries(Catalogue& list, OutputFormat format, const std::array<bool, 3>& kinds,
+void PrintEntries(Catalogue& catalogue, OutputFormat format, const PerKind<bool>& kinds,
                   bool previews, bool copyFrom) {
   std::vector<OutputColumn> columns;
-  for (std::size_t k = 0; k < 3; ++k) {
-    if (!kinds[k]) continue;
+  for (const TimeKind t : kTimeKinds) {
+    const auto k = static_cast<std::size_t>(t);
+    if (!kinds[t]) continue;
     columns.push_back({std::string(kKindTitles[k]) + " Time", kKindKeys[k], true});
     if (previews)
       columns.push_back(
@@ -123,11 +124,11 @@ void PrintEntries(Catalogue& list, OutputFormat format, const std::array<bool, 3
 
   TableWriter writer(format, std::move(columns), stdout);
   std::vector<std::string_view> cells;
-  list.Walk([&](const CatalogueNode& node) {
-    const TFileEntry& e = node.entry;
+  catalogue.Walk([&](const CatalogueNode& node) {
+    const FileEntry& e = node.entry;
     cells.clear();
     for (const TimeKind t : kTimeKinds) {
-      if (!kinds[static_cast<std::size_t>(t)]) continue;
+      if (!kinds[t]) continue;
       cells.push_back(e.CurrentTime(t));
       if (previews) cells.push_back(e.PreviewTime(t));
     }
@@ -158,7 +159,7 @@ std::string NewJournalPath() {
 
 // Writes the previews of every entry, after recording the times being replaced, and prints the
 // report. Returns the exit status.
-int Apply(TFACtrl& ctrl, Listing& listing, const CommandLine& cl, bool complete) {
+int Apply(ListController& ctrl, Listing& listing, const CommandLine& cl, bool complete) {
   ctrl.JournalFile = cl.journal ? AbsolutePath(*cl.journal) : NewJournalPath();
   // The tree was read a moment ago: the journal records the times that read found.
   ctrl.JournalTimes = &listing.Times();
@@ -186,38 +187,37 @@ int RunChange(const CommandLine& cl, const RegionalSettings& settings) {
   const Subcommand s = *cl.subcommand;
 
   // Values that need the user's settings are checked before any file is read.
-  std::array<std::string, 3> setTexts;
+  PerKind<std::string> setTexts;
   if (s == Subcommand::Set) {
     const int year = CurrentYear();
-    for (std::size_t k = 0; k < 3; ++k)
+    for (const TimeKind k : kTimeKinds)
       if (cl.setTimes[k]) setTexts[k] = TimeArgumentToText(*cl.setTimes[k], settings, year);
   }
 
   const bool complete = listing.Read(cl.operands);
-  TFACtrl ctrl(listing.List(), settings);
-  std::array<bool, 3> kinds{};
+  ListController ctrl(listing.List(), settings);
+  PerKind<bool> kinds;
   switch (s) {
     case Subcommand::Set:
-      for (std::size_t k = 0; k < 3; ++k) kinds[k] = cl.setTimes[k].has_value();
-      ctrl.SimpleChange(kinds[0], kinds[1], kinds[2], setTexts[0], setTexts[1], setTexts[2]);
+      for (const TimeKind k : kTimeKinds) kinds[k] = cl.setTimes[k].has_value();
+      ctrl.SimpleChange(kinds, setTexts);
       break;
     case Subcommand::Shift: {
-      std::array<PieceShift, 3> shifts;
-      for (std::size_t k = 0; k < 3; ++k) {
+      PerKind<KindShift> shifts;
+      for (const TimeKind k : kTimeKinds) {
         kinds[k] = cl.shifts[k].has_value();
         if (kinds[k]) shifts[k] = *cl.shifts[k];
       }
-      ctrl.PieceChange(kinds[0], kinds[1], kinds[2], shifts[0].plus, shifts[1].plus, shifts[2].plus,
-                       shifts[0].pieces, shifts[1].pieces, shifts[2].pieces);
+      ctrl.PieceChange(kinds, shifts);
       break;
     }
     case Subcommand::CopyOther: {
-      std::array<int, 3> sources{};
-      for (std::size_t k = 0; k < 3; ++k) {
+      PerKind<TimeKind> sources;
+      for (const TimeKind k : kTimeKinds) {
         kinds[k] = cl.copySources[k].has_value();
-        if (kinds[k]) sources[k] = static_cast<int>(*cl.copySources[k]);
+        if (kinds[k]) sources[k] = *cl.copySources[k];
       }
-      ctrl.CopyFromOtherDate(kinds[0], kinds[1], kinds[2], sources[0], sources[1], sources[2]);
+      ctrl.CopyFromOtherDate(kinds, sources);
       break;
     }
     case Subcommand::CopyRelated: {
@@ -228,9 +228,9 @@ int RunChange(const CommandLine& cl, const RegionalSettings& settings) {
         throw UsageError("--from " + cl.fromFolder + ": not a folder");
       // The search shows two columns in the store it is given: a store in memory, so that the
       // window's configuration file is left alone.
-      TConfig columns = TConfig::BuiltInOnly();
+      ConfigStore columns = ConfigStore::BuiltInOnly();
       ctrl.ColumnConfig = &columns;
-      ctrl.CopyFromRelatedFiles(kinds[0], kinds[1], kinds[2], from);
+      ctrl.CopyFromRelatedFiles(kinds, from);
       ctrl.ColumnConfig = nullptr;
       break;
     }
@@ -247,7 +247,7 @@ int RunChange(const CommandLine& cl, const RegionalSettings& settings) {
 int RunList(const CommandLine& cl, const RegionalSettings& settings) {
   Listing listing(settings, false);
   const bool complete = listing.Read(cl.operands);
-  PrintEntries(listing.List(), cl.format, {true, true, true}, false, false);
+  PrintEntries(listing.List(), cl.format, PerKind<bool>{true, true, true}, false, false);
   return complete ? kExitOk : kExitFailed;
 }
 
@@ -269,7 +269,7 @@ int RunUndo(const CommandLine& cl, const RegionalSettings& settings) {
 }  // namespace
 
 int RunCommand(const CommandLine& commandLine) {
-  const RegionalSettings settings = platform::ReadRegionalSettings();
+  const RegionalSettings settings = ReadRegionalSettings();
   switch (*commandLine.subcommand) {
     case Subcommand::List:
       return RunList(commandLine, settings);

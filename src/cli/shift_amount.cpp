@@ -26,8 +26,8 @@ UsageError BadShift(std::string_view text, const std::string& why) {
 
 }  // namespace
 
-PieceShift ParseShift(std::string_view text) {
-  PieceShift shift;
+KindShift ParseShift(std::string_view text) {
+  KindShift shift;
   std::size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
     shift.plus = text[i] == '+';

@@ -15,33 +15,33 @@ TEST(ParseCommandLine, ReadsTheOptionsOfEachSubcommand) {
   const CommandLine set = Parse({"set", "--write", "2024-02-29 13:05:00", "a", "--access=1/2/2024",
                                  "--apply", "--journal", "j.txt", "--", "--b"});
   EXPECT_EQ(set.subcommand, Subcommand::Set);
-  EXPECT_FALSE(set.setTimes[0]);
-  EXPECT_EQ(set.setTimes[1], "1/2/2024");
-  EXPECT_EQ(set.setTimes[2], "2024-02-29 13:05:00");
+  EXPECT_FALSE(set.setTimes[TimeKind::Create]);
+  EXPECT_EQ(set.setTimes[TimeKind::Access], "1/2/2024");
+  EXPECT_EQ(set.setTimes[TimeKind::Write], "2024-02-29 13:05:00");
   EXPECT_TRUE(set.apply);
   EXPECT_EQ(set.journal, "j.txt");
   EXPECT_EQ(set.operands, (std::vector<std::string>{"a", "--b"}));
 
   const CommandLine shift = Parse({"shift", "--create", "-90min", "--format", "json", "p"});
-  ASSERT_TRUE(shift.shifts[0]);
-  EXPECT_EQ(*shift.shifts[0], (PieceShift{false, "0,0,0,0,90,0"}));
-  EXPECT_FALSE(shift.shifts[1]);
+  ASSERT_TRUE(shift.shifts[TimeKind::Create]);
+  EXPECT_EQ(*shift.shifts[TimeKind::Create], (KindShift{false, "0,0,0,0,90,0"}));
+  EXPECT_FALSE(shift.shifts[TimeKind::Access]);
   EXPECT_EQ(shift.format, OutputFormat::Json);
   EXPECT_FALSE(shift.apply);
 
   const CommandLine other =
       Parse({"copy-other", "--create-from", "write", "--write-from=access", "p"});
-  EXPECT_EQ(other.copySources[0], TimeKind::Write);
-  EXPECT_FALSE(other.copySources[1]);
-  EXPECT_EQ(other.copySources[2], TimeKind::Access);
+  EXPECT_EQ(other.copySources[TimeKind::Create], TimeKind::Write);
+  EXPECT_FALSE(other.copySources[TimeKind::Access]);
+  EXPECT_EQ(other.copySources[TimeKind::Write], TimeKind::Access);
 
   const CommandLine related = Parse({"copy-related", "--from", "/src", "--access", "p", "q"});
   EXPECT_EQ(related.fromFolder, "/src");
-  EXPECT_EQ(related.copyKinds, (std::array<bool, 3>{false, true, false}));
+  EXPECT_EQ(related.copyKinds, (PerKind<bool>{false, true, false}));
   EXPECT_EQ(related.operands.size(), 2u);
   // No kind named: all three, as the window's dialog starts.
   EXPECT_EQ(Parse({"copy-related", "--from", "/src", "p"}).copyKinds,
-            (std::array<bool, 3>{true, true, true}));
+            (PerKind<bool>{true, true, true}));
 
   const CommandLine undo = Parse({"undo", "/j"});
   EXPECT_EQ(undo.subcommand, Subcommand::Undo);

@@ -25,7 +25,7 @@ TEST(ParseShift, MapsUnitsOntoTheSixPiecesAndTheSignOntoTheDirection) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const PieceShift s = ParseShift(c.text);
+    const KindShift s = ParseShift(c.text);
     EXPECT_EQ(s.plus, c.plus);
     EXPECT_EQ(s.pieces, c.pieces);
   }

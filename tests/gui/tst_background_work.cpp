@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "gui/app/background_work.h"
-#include "gui/ui/wait_form.h"
+#include "gui/ui/wait_window.h"
 
 using namespace stampwright;
 using namespace stampwright::gui;
@@ -19,7 +19,7 @@ class TestBackgroundWork : public QObject {
   // The window shows the live count while the work runs off the GUI thread; Cancel reaches the
   // work through its progress callback.
   void liveCountAndCancel() {
-    TWaitForm wait;
+    WaitWindow wait;
     QStringList seen;
     std::atomic<bool> onWorker{false};
     const auto gui = std::this_thread::get_id();
@@ -52,7 +52,7 @@ class TestBackgroundWork : public QObject {
   }
 
   void anErrorOfTheWorkReachesTheCaller() {
-    TWaitForm wait;
+    WaitWindow wait;
     bool caught = false;
     try {
       BackgroundWork::Run(

@@ -10,8 +10,8 @@ using namespace stampwright::gui;
 
 namespace {
 
-TFileEntry Named(const std::string& name, bool folder = false) {
-  TFileEntry e;
+FileEntry Named(const std::string& name, bool folder = false) {
+  FileEntry e;
   e.SetText(ColumnKind::FileName, name);
   e.SetText(ColumnKind::FileType, folder ? "folder" : "file");
   e.SetText(ColumnKind::FullPath, "/x/" + name);
@@ -21,9 +21,9 @@ TFileEntry Named(const std::string& name, bool folder = false) {
 // Texts straight from the entry; preview cells (column 1) of changed entries are pending.
 class PlainCells : public CellSource {
  public:
-  std::string Text(ColumnKind kind, const TFileEntry& e) const override { return e.Text(kind); }
+  std::string Text(ColumnKind kind, const FileEntry& e) const override { return e.Text(kind); }
   CellShade Shade(const CatalogueNode& n, int column) const override {
-    if (n.entry.Changed == 1 && column == 1) return CellShade::Pending;
+    if (n.entry.PendingWrite && column == 1) return CellShade::Pending;
     return n.checked ? CellShade::Checked : CellShade::None;
   }
 };
@@ -146,7 +146,7 @@ class TestCatalogueModel : public QObject {
     QVERIFY(!path.data(Qt::BackgroundRole).isValid());
 
     // A pending preview is highlighted even in an unchecked row.
-    file.entry.Changed = 1;
+    file.entry.PendingWrite = true;
     QCOMPARE(path.data(Qt::BackgroundRole).value<QColor>(),
              QApplication::palette().color(QPalette::Highlight));
   }

@@ -7,11 +7,11 @@
 #include <QTest>
 #include <QTimeEdit>
 
-#include "gui/changers/file_changer.h"
-#include "gui/changers/piece_changer.h"
+#include "gui/changers/copy_other_time_dialog.h"
+#include "gui/changers/copy_related_dialog.h"
 #include "gui/changers/piece_field.h"
-#include "gui/changers/prop_changer.h"
-#include "gui/changers/simple_changer.h"
+#include "gui/changers/shift_times_dialog.h"
+#include "gui/changers/simple_change_dialog.h"
 
 using namespace stampwright;
 using namespace stampwright::gui;
@@ -37,32 +37,33 @@ class TestChangeDialogs : public QObject {
 
  private slots:
   void simpleChangerRowsStatesAndTexts() {
-    TfmSimpleChanger d(RegionalSettings::EnglishUnitedStates(), &Fields);
+    SimpleChangeDialog d(RegionalSettings::EnglishUnitedStates(), &Fields);
     QCOMPARE(d.windowTitle(), QStringLiteral("Simple change file date"));
     d.show();
     // Today's date and the current time in every row; the Create row starts unchecked on Linux.
     QCOMPARE(d.DatePicker(2)->date(), QDate::currentDate());
-    QVERIFY(!d.GetCreateChecked());
+    QVERIFY(!d.GetTakePart()[TimeKind::Create]);
     QVERIFY(!d.DatePicker(0)->isEnabled());
-    QVERIFY(d.GetAccessChecked() && d.GetWriteChecked());
+    QVERIFY(d.GetTakePart()[TimeKind::Access] && d.GetTakePart()[TimeKind::Write]);
     QVERIFY(d.findChild<QLabel*>(QStringLiteral("CreateTimeNote"))->isVisible());
     QCOMPARE(d.DatePicker(1)->displayFormat(), QStringLiteral("M'/'d'/'yyyy"));
 
     d.CheckBox(0)->click();  // the user may still check it
-    QVERIFY(d.GetCreateChecked() && d.DatePicker(0)->isEnabled() && d.TimePicker(0)->isEnabled());
+    QVERIFY(d.GetTakePart()[TimeKind::Create] && d.DatePicker(0)->isEnabled() &&
+            d.TimePicker(0)->isEnabled());
     d.CheckBox(2)->click();
     QVERIFY(!d.TimePicker(2)->isEnabled());
 
     d.DatePicker(1)->setDate(QDate(2024, 2, 29));
     d.TimePicker(1)->setTime(QTime(0, 0, 0, 750));  // midnight goes on; fractions do not
-    QCOMPARE(d.GetAccessText(), std::string("2024-02-29 00:00:00"));
+    QCOMPARE(d.GetTexts()[TimeKind::Access], std::string("2024-02-29 00:00:00"));
 
     Button(d, "BitBtn1")->click();
     QCOMPARE(d.result(), int(QDialog::Accepted));
   }
 
   void simpleChangerCancel() {
-    TfmSimpleChanger d(RegionalSettings::German(), &Fields);
+    SimpleChangeDialog d(RegionalSettings::German(), &Fields);
     d.show();
     QCOMPARE(d.TimePicker(0)->displayFormat(), QStringLiteral("HH':'mm':'ss"));
     Button(d, "BitBtn2")->click();
@@ -70,11 +71,12 @@ class TestChangeDialogs : public QObject {
   }
 
   void pieceChangerFieldsSignsAndPiecesTexts() {
-    TfmPieceChanger d;
+    ShiftTimesDialog d;
     QCOMPARE(d.windowTitle(), QStringLiteral("Piece change file date"));
-    QVERIFY(!d.GetCreateChecked() && d.GetAccessChecked() && d.GetWriteChecked());
-    QCOMPARE(d.GetWritePieces(), std::string("0,0,0,0,0,0"));
-    QVERIFY(d.GetAccessPlus());
+    QVERIFY(!d.GetTakePart()[TimeKind::Create] && d.GetTakePart()[TimeKind::Access] &&
+            d.GetTakePart()[TimeKind::Write]);
+    QCOMPARE(d.GetShifts()[TimeKind::Write].pieces, std::string("0,0,0,0,0,0"));
+    QVERIFY(d.GetShifts()[TimeKind::Access].plus);
     QVERIFY(!d.SignBox(0)->isEnabled() && !d.Field(0, 3)->Edit()->isEnabled());
 
     // Typed values are taken as typed, within two characters; up-down keeps its limits.
@@ -99,9 +101,9 @@ class TestChangeDialogs : public QObject {
       if (c.steps != 0) f->StepBy(c.steps);
       QCOMPARE(f->Text(), c.expected);
     }
-    QCOMPARE(d.GetAccessPieces(), std::string("12,11,-5,23,0,1"));
+    QCOMPARE(d.GetShifts()[TimeKind::Access].pieces, std::string("12,11,-5,23,0,1"));
     d.SignBox(1)->setCurrentIndex(1);
-    QVERIFY(!d.GetAccessPlus());
+    QVERIFY(!d.GetShifts()[TimeKind::Access].plus);
 
     d.CheckBox(1)->click();
     QVERIFY(!d.SignBox(1)->isEnabled() && !d.Field(1, 0)->Edit()->isEnabled());
@@ -109,12 +111,13 @@ class TestChangeDialogs : public QObject {
 
   // A bad amount keeps the dialog open with the checker's message; a good one lets it close.
   void pieceChangerOkRunsTheCheck() {
-    TfmPieceChanger d;
+    ShiftTimesDialog d;
     QStringList shown;
     d.SetMessageSink([&](QWidget*, const QString& text) { shown << text; });
-    d.SetAcceptCheck([](const TfmPieceChanger& dialog) {
-      return dialog.GetWritePieces() == "0,0,0,0,0,0" ? QString()
-                                                      : QStringLiteral("Write time: bad");
+    d.SetAcceptCheck([](const ShiftTimesDialog& dialog) {
+      return dialog.GetShifts()[TimeKind::Write].pieces == "0,0,0,0,0,0"
+                 ? QString()
+                 : QStringLiteral("Write time: bad");
     });
     d.Field(2, 0)->SetText(QStringLiteral("x"));
     d.show();
@@ -126,23 +129,24 @@ class TestChangeDialogs : public QObject {
     QVERIFY(!d.isVisible());
     QCOMPARE(d.result(), int(QDialog::Accepted));
 
-    TfmPieceChanger cancelled;
+    ShiftTimesDialog cancelled;
     cancelled.show();
     Button(cancelled, "BitBtn2")->click();
     QCOMPARE(cancelled.result(), int(QDialog::Rejected));
   }
 
   void propChangerSourcesAreTimeKindNumbers() {
-    TfmPropChanger d;
+    CopyOtherTimeDialog d;
     QCOMPARE(d.windowTitle(), QStringLiteral("Copy file date from other Property"));
-    QVERIFY(!d.GetCreateChecked() && d.GetAccessChecked() && d.GetWriteChecked());
+    QVERIFY(!d.GetTakePart()[TimeKind::Create] && d.GetTakePart()[TimeKind::Access] &&
+            d.GetTakePart()[TimeKind::Write]);
     QVERIFY(!d.SourceBox(0)->isEnabled());
-    // Item 0 and item 1 of each row, as time-kind numbers.
-    QCOMPARE((std::array{d.GetCreateSource(), d.GetAccessSource(), d.GetWriteSource()}),
-             (std::array{1, 0, 0}));
+    // Item 0 and item 1 of each row: the two other kinds, in kind order.
+    QVERIFY((d.GetSources() ==
+             PerKind<TimeKind>{TimeKind::Access, TimeKind::Create, TimeKind::Create}));
     for (int row = 0; row < 3; ++row) d.SourceBox(row)->setCurrentIndex(1);
-    QCOMPARE((std::array{d.GetCreateSource(), d.GetAccessSource(), d.GetWriteSource()}),
-             (std::array{2, 2, 1}));
+    QVERIFY(
+        (d.GetSources() == PerKind<TimeKind>{TimeKind::Write, TimeKind::Write, TimeKind::Access}));
     QCOMPARE(d.SourceBox(2)->itemText(1), QStringLiteral("Copy From File Access Time"));
     d.CheckBox(0)->click();
     QVERIFY(d.SourceBox(0)->isEnabled());
@@ -150,14 +154,14 @@ class TestChangeDialogs : public QObject {
     d.show();
     Button(d, "BitBtn1")->click();
     QCOMPARE(d.result(), int(QDialog::Accepted));
-    TfmPropChanger cancelled;
+    CopyOtherTimeDialog cancelled;
     cancelled.show();
     Button(cancelled, "BitBtn2")->click();
     QCOMPARE(cancelled.result(), int(QDialog::Rejected));
   }
 
   void fileChangerNeedsAFolderAndAlwaysStartsAtTheTop() {
-    TfmFileChanger d;
+    CopyRelatedDialog d;
     QStringList shown;
     QStringList offered;
     QString next = QStringLiteral("  /data/src \t");
@@ -169,7 +173,8 @@ class TestChangeDialogs : public QObject {
     QCOMPARE(d.windowTitle(),
              QStringLiteral("Copy file date from another file with the same name"));
     QVERIFY(d.FolderBox()->isReadOnly());
-    QVERIFY(!d.GetCreateChecked() && d.GetAccessChecked() && d.GetWriteChecked());
+    QVERIFY(!d.GetTakePart()[TimeKind::Create] && d.GetTakePart()[TimeKind::Access] &&
+            d.GetTakePart()[TimeKind::Write]);
     d.show();
 
     Button(d, "BitBtn1")->click();
@@ -187,7 +192,7 @@ class TestChangeDialogs : public QObject {
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QCOMPARE(shown.size(), 1);
 
-    TfmFileChanger cancelled;
+    CopyRelatedDialog cancelled;
     cancelled.show();
     Button(cancelled, "BitBtn2")->click();
     QCOMPARE(cancelled.result(), int(QDialog::Rejected));

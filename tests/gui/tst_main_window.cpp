@@ -22,12 +22,12 @@
 #include <memory>
 
 #include "gui/app/main_window.h"
-#include "gui/changers/piece_changer.h"
+#include "gui/changers/copy_other_time_dialog.h"
 #include "gui/changers/piece_field.h"
-#include "gui/changers/prop_changer.h"
-#include "gui/changers/simple_changer.h"
+#include "gui/changers/shift_times_dialog.h"
+#include "gui/changers/simple_change_dialog.h"
 #include "gui/ui/links.h"
-#include "gui/ui/wait_form.h"
+#include "gui/ui/wait_window.h"
 #include "url_catcher.h"
 
 using namespace stampwright;
@@ -50,7 +50,7 @@ struct Fixture {
   QStringList files;
   QString folder;
   std::function<int(QDialog&)> onDialog = [](QDialog&) { return int(QDialog::Rejected); };
-  std::unique_ptr<TFMMain> window;
+  std::unique_ptr<MainWindow> window;
 
   Fixture() {
     configFile = dir.filePath(QStringLiteral("StampwrightConfig.xml"));
@@ -60,13 +60,13 @@ struct Fixture {
     WriteFile(Path("tree/sub/c.txt"), 300);
   }
   QString Path(const char* relative) const { return dir.filePath(QString::fromLatin1(relative)); }
-  TFMMain& Open() {
-    TFMMain::Options options;
+  MainWindow& Open() {
+    MainWindow::Options options;
     options.configFile = configFile.toStdString();
     options.settings = RegionalSettings::EnglishUnitedStates();
     options.journalFile = Path("state/last-apply.journal").toStdString();
-    window = std::make_unique<TFMMain>(options);
-    TFMMain::Interaction& ask = window->Ask();
+    window = std::make_unique<MainWindow>(options);
+    MainWindow::Interaction& ask = window->Ask();
     ask.chooseFiles = [this](QWidget*) { return files; };
     ask.chooseFolder = [this](QWidget*) { return folder; };
     ask.runDialog = [this](QDialog& d) { return onDialog(d); };
@@ -106,7 +106,7 @@ class TestMainWindow : public QObject {
 
   void startUpBuildsTheDefaultColumnsAndWritesTheConfiguration() {
     Fixture f;
-    TFMMain& w = f.Open();
+    MainWindow& w = f.Open();
     QCOMPARE(w.windowTitle(), QStringLiteral("Orvel Stampwright 3.0.8"));
     QFile config(f.configFile);
     QVERIFY(config.open(QIODevice::ReadOnly));
@@ -138,7 +138,7 @@ class TestMainWindow : public QObject {
   // Alt with the underlined letter runs the command.
   void accessKeys() {
     Fixture f;
-    TFMMain& w = f.Open();
+    MainWindow& w = f.Open();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     int folderAsked = 0;
@@ -167,7 +167,7 @@ class TestMainWindow : public QObject {
       QVERIFY(broken.open(QIODevice::WriteOnly));
       broken.write("<config><nodes>");
     }
-    TFMMain& w = f.Open();
+    MainWindow& w = f.Open();
     QTRY_COMPARE(f.messages.size(), 1);
     QVERIFY(f.messages[0].contains(f.configFile));
     QCOMPARE(w.VT()->header()->count(), 11);
@@ -182,11 +182,11 @@ class TestMainWindow : public QObject {
   // and the whole list is sorted, folders first; previews start equal to the current times.
   void addingFilesAndAFolder() {
     Fixture f;
-    TFMMain& w = f.Open();
+    MainWindow& w = f.Open();
     QAbstractItemModelTester tester(&w.Model(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     f.files = {f.Path("tree/big.bin"), f.Path("tree/a.txt")};
-    w.btnOpenFileClick();
+    w.AddFiles();
     QCOMPARE(TopNames(w.Model()), (QStringList{"big.bin", "a.txt"}));
     const QAbstractItemModel& m = w.Model();
     for (int row = 0; row < 2; ++row) {
@@ -199,7 +199,7 @@ class TestMainWindow : public QObject {
     QCOMPARE(Cell(m, 1, 1), f.Path("tree/a.txt"));
 
     f.folder = f.Path("tree/sub");
-    w.btnOpenClick();
+    w.AddFolder();
     QCOMPARE(TopNames(m), (QStringList{"sub", "a.txt", "big.bin"}));
     QCOMPARE(Cell(m, 0, 0, m.index(0, 0)), QStringLiteral("c.txt"));
     QVERIFY(w.VT()->isExpanded(m.index(0, 0)));  // a folder read by "Add Folder" arrives open
@@ -210,25 +210,25 @@ class TestMainWindow : public QObject {
     w.VT()->header()->sectionClicked(0);
     f.folder.clear();
     f.files = {f.Path("tree/big.bin")};
-    w.btnOpenFileClick();
+    w.AddFiles();
     QCOMPARE(TopNames(m), (QStringList{"sub", "big.bin", "a.txt", "big.bin"}));
-    w.btnOpenClick();
+    w.AddFolder();
     QCOMPARE(TopNames(m), (QStringList{"sub", "big.bin", "big.bin", "a.txt"}));
   }
 
   // Cancel in the wait window while a folder is read adds nothing; the list is sorted all the same.
   void cancelWhileReadingAddsNothing() {
     Fixture f;
-    TFMMain& w = f.Open();
+    MainWindow& w = f.Open();
     f.files = {f.Path("tree/big.bin"), f.Path("tree/a.txt")};
-    w.btnOpenFileClick();
+    w.AddFiles();
     f.folder = f.Path("tree");
     QTimer::singleShot(0, &w, [&w] {
       QVERIFY(w.WaitForm().isVisible());
       QCOMPARE(w.WaitForm().WaitText(), QStringLiteral("Loading info.."));
       w.WaitForm().CancelButton()->click();
     });
-    w.btnOpenClick();
+    w.AddFolder();
     QCOMPARE(TopNames(w.Model()), (QStringList{"a.txt", "big.bin"}));
     QVERIFY(!w.WaitForm().isVisible());
     QVERIFY(f.messages.isEmpty());
@@ -238,9 +238,9 @@ class TestMainWindow : public QObject {
   // column reverses the direction, the indicator follows.
   void headerClicksSort() {
     Fixture f;
-    TFMMain& w = f.Open();
+    MainWindow& w = f.Open();
     f.files = {f.Path("tree/big.bin"), f.Path("tree/a.txt"), f.Path("tree/sub")};
-    w.btnOpenFileClick();
+    w.AddFiles();
     QHeaderView* header = w.VT()->header();
     QCOMPARE(header->sortIndicatorSection(), -1);
 
@@ -273,11 +273,11 @@ class TestMainWindow : public QObject {
 
   void checkAllAndClear() {
     Fixture f;
-    TFMMain& w = f.Open();
+    MainWindow& w = f.Open();
     QAbstractItemModelTester tester(&w.Model(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     f.folder = f.Path("tree");
-    w.btnOpenClick();
+    w.AddFolder();
     CatalogueNode* inner = nullptr;
     w.List().Walk([&](CatalogueNode& n) {
       if (n.entry.FileName() == "c.txt") inner = &n;
@@ -291,7 +291,7 @@ class TestMainWindow : public QObject {
 
     // New entries still arrive checked and the box stays as it is.
     f.files = {f.Path("tree/a.txt")};
-    w.btnOpenFileClick();
+    w.AddFiles();
     QVERIFY(w.List().TopLevel().back()->checked);
     QVERIFY(!w.CheckAllBox()->isChecked());
 
@@ -308,12 +308,12 @@ class TestMainWindow : public QObject {
   // A simple change of the Create time only: that preview column alone is highlighted.
   void simpleChangeOfCreateHighlightsOnlyItsPreview() {
     Fixture f;
-    TFMMain& w = f.Open();
+    MainWindow& w = f.Open();
     f.files = {f.Path("tree/a.txt"), f.Path("tree/big.bin")};
-    w.btnOpenFileClick();
+    w.AddFiles();
     w.List().TopLevel()[1]->checked = false;
     f.onDialog = [](QDialog& d) {
-      auto& simple = dynamic_cast<TfmSimpleChanger&>(d);
+      auto& simple = dynamic_cast<SimpleChangeDialog&>(d);
       d.show();
       simple.CheckBox(0)->setChecked(true);
       simple.CheckBox(1)->setChecked(false);
@@ -323,7 +323,7 @@ class TestMainWindow : public QObject {
       DialogButton(d, "BitBtn1")->click();
       return d.result();
     };
-    w.btnSimpleClick();
+    w.SimpleChange();
     const QAbstractItemModel& m = w.Model();
     QCOMPARE(Cell(m, 0, 4), QStringLiteral("5/17/2020 12:00:00 AM"));
     QCOMPARE(m.index(0, 4).data(Qt::BackgroundRole).value<QColor>(),
@@ -340,7 +340,7 @@ class TestMainWindow : public QObject {
       DialogButton(d, "BitBtn2")->click();
       return d.result();
     };
-    w.btnSimpleClick();
+    w.SimpleChange();
     QCOMPARE(Cell(m, 0, 4), QStringLiteral("5/17/2020 12:00:00 AM"));
   }
 
@@ -348,15 +348,15 @@ class TestMainWindow : public QObject {
   // hands over its sources; Cancel leaves everything as it was.
   void pieceAndCopyDialogsThroughTheWindow() {
     Fixture f;
-    TFMMain& w = f.Open();
+    MainWindow& w = f.Open();
     f.files = {f.Path("tree/a.txt")};
-    w.btnOpenFileClick();
+    w.AddFiles();
     const QAbstractItemModel& m = w.Model();
     const QString write = Cell(m, 0, 7);
 
     bool stayedOpen = false;
     f.onDialog = [&](QDialog& d) {
-      auto& piece = dynamic_cast<TfmPieceChanger&>(d);
+      auto& piece = dynamic_cast<ShiftTimesDialog&>(d);
       d.show();
       piece.Field(2, 3)->SetText(QStringLiteral("x"));
       DialogButton(d, "BitBtn1")->click();
@@ -367,7 +367,7 @@ class TestMainWindow : public QObject {
       DialogButton(d, "BitBtn1")->click();
       return d.result();
     };
-    w.btnPartClick();
+    w.ShiftTimes();
     QVERIFY(stayedOpen);
     QCOMPARE(f.messages.size(), 1);
     QVERIFY(f.messages[0].contains(QStringLiteral("Hours")));
@@ -375,19 +375,19 @@ class TestMainWindow : public QObject {
     QCOMPARE(Cell(m, 0, 6), Cell(m, 0, 5));
 
     f.onDialog = [](QDialog& d) {
-      auto& prop = dynamic_cast<TfmPropChanger&>(d);
+      auto& prop = dynamic_cast<CopyOtherTimeDialog&>(d);
       prop.CheckBox(2)->setChecked(false);
       prop.SourceBox(1)->setCurrentIndex(1);  // Access from Write
       return int(QDialog::Accepted);
     };
-    w.btnOtherClick();
+    w.CopyOtherTime();
     QCOMPARE(Cell(m, 0, 6), write);
 
     f.onDialog = [](QDialog&) { return int(QDialog::Rejected); };
     const QString before = Cell(m, 0, 8);
-    w.btnPartClick();
-    w.btnOtherClick();
-    w.btnFileClick();
+    w.ShiftTimes();
+    w.CopyOtherTime();
+    w.CopyRelated();
     QCOMPARE(Cell(m, 0, 8), before);
   }
 
@@ -395,9 +395,9 @@ class TestMainWindow : public QObject {
   // copy-from columns.
   void relatedFilesThroughTheWindow() {
     Fixture f;
-    TFMMain& w = f.Open();
+    MainWindow& w = f.Open();
     f.files = {f.Path("tree/a.txt")};
-    w.btnOpenFileClick();
+    w.AddFiles();
     QDir(f.dir.path()).mkpath(QStringLiteral("other"));
     WriteFile(f.Path("other/a.txt"), 1);
     f.folder = f.Path("other");
@@ -410,7 +410,7 @@ class TestMainWindow : public QObject {
       DialogButton(d, "BitBtn1")->click();
       return d.result();
     };
-    w.btnFileClick();
+    w.CopyRelated();
     QVERIFY(refused);
     QCOMPARE(f.messages, QStringList{QStringLiteral("Please select folder first.")});
     QCOMPARE(Cell(w.Model(), 0, 10), f.Path("other/a.txt"));
@@ -421,7 +421,7 @@ class TestMainWindow : public QObject {
 
   void dropOnTheListAddsAFolder() {
     Fixture f;
-    TFMMain& w = f.Open();
+    MainWindow& w = f.Open();
     QAbstractItemModelTester tester(&w.Model(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     QMimeData mime;
@@ -442,18 +442,18 @@ class TestMainWindow : public QObject {
 
   void applyShowsTheReport() {
     Fixture f;
-    TFMMain& w = f.Open();
+    MainWindow& w = f.Open();
     f.files = {f.Path("tree/a.txt")};
-    w.btnOpenFileClick();
+    w.AddFiles();
     f.onDialog = [](QDialog& d) {
-      auto& simple = dynamic_cast<TfmSimpleChanger&>(d);
+      auto& simple = dynamic_cast<SimpleChangeDialog&>(d);
       d.show();
       simple.DatePicker(2)->setDate(QDate(2001, 2, 3));
       simple.TimePicker(2)->setTime(QTime(4, 5, 6));
       simple.CheckBox(1)->setChecked(false);
       return int(QDialog::Accepted);
     };
-    w.btnSimpleClick();
+    w.SimpleChange();
     w.Button(QStringLiteral("btnApply"))->click();
     QCOMPARE(f.messages.size(), 1);
     QVERIFY(f.messages[0].startsWith(QStringLiteral("total file: 1; success changed file: 1;")));
@@ -465,7 +465,7 @@ class TestMainWindow : public QObject {
 
   void closingSavesTheLayout() {
     Fixture f;
-    TFMMain& w = f.Open();
+    MainWindow& w = f.Open();
     QHeaderView* header = w.VT()->header();
     header->resizeSection(0, 95);
     header->moveSection(header->visualIndex(2), 0);  // "File Size" to the far left
@@ -483,14 +483,14 @@ class TestMainWindow : public QObject {
     // The next run starts from the saved layout.
     Fixture again;
     again.configFile = f.configFile;
-    TFMMain& next = again.Open();
+    MainWindow& next = again.Open();
     QCOMPARE(next.VT()->header()->sectionSize(0), 95);
     QCOMPARE(next.VT()->header()->logicalIndex(0), 2);
   }
 
   void aboutAndHelp() {
     Fixture f;
-    TFMMain& w = f.Open();
+    MainWindow& w = f.Open();
     QStringList opened;
     f.onDialog = [&](QDialog& d) {
       d.show();

@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "gui/app/main_window.h"
-#include "gui/ui/wait_form.h"
+#include "gui/ui/wait_window.h"
 
 using namespace stampwright;
 using namespace stampwright::gui;
@@ -51,7 +51,7 @@ constexpr int kWritePreview = 8;
 struct Fixture {
   QTemporaryDir dir{QStringLiteral("/tmp/stampwright-gui-undo-XXXXXX")};
   QStringList messages;
-  std::unique_ptr<TFMMain> window;
+  std::unique_ptr<MainWindow> window;
   QString a, b;
   // 2024-02-29 13:05:00.123456789 and 2024-01-10 08:00:00.111111111 in Berlin.
   Times aTimes{{1704870000, 111111111}, {1709208300, 123456789}};
@@ -59,7 +59,7 @@ struct Fixture {
 
   QString Path(const char* relative) const { return dir.filePath(QString::fromLatin1(relative)); }
 
-  TFMMain& Open(const QString& journal) {
+  MainWindow& Open(const QString& journal) {
     a = Path("a.txt");
     b = Path("b.txt");
     for (const QString& p : {a, b}) {
@@ -68,15 +68,15 @@ struct Fixture {
     }
     SetTimes(a, aTimes);
     SetTimes(b, bTimes);
-    TFMMain::Options options;
+    MainWindow::Options options;
     options.configFile = Path("StampwrightConfig.xml").toStdString();
     options.settings = RegionalSettings::EnglishUnitedStates();
     options.journalFile = journal.toStdString();
-    window = std::make_unique<TFMMain>(options);
+    window = std::make_unique<MainWindow>(options);
     window->Ask().chooseFiles = [this](QWidget*) { return QStringList{a, b}; };
     window->Ask().showMessage = [this](QWidget*, const QString& text) { messages << text; };
     window->show();
-    window->btnOpenFileClick();
+    window->AddFiles();
     return *window;
   }
 };
@@ -88,11 +88,11 @@ class TestUndo : public QObject {
   void undoRestoresEveryNanosecondAndTheListShowsIt() {
     Fixture f;
     const QString journal = f.Path("state/last-apply.journal");
-    TFMMain& w = f.Open(journal);
+    MainWindow& w = f.Open(journal);
     QCOMPARE(Cell(w.Model(), 0, kWriteTime), QStringLiteral("2/29/2024 1:05:00 PM"));
 
-    w.Controller().SimpleChange(false, true, true, "", "3/1/2024 10:00:00 AM",
-                                "3/2/2024 11:00:00 AM");
+    w.Controller().SimpleChange({false, true, true},
+                                {"", "3/1/2024 10:00:00 AM", "3/2/2024 11:00:00 AM"});
     w.Button(QStringLiteral("btnApply"))->click();
     QCOMPARE(f.messages.value(0),
              QStringLiteral("total file: 2; success changed file: 2;success rate: 100.00%"));
@@ -121,8 +121,8 @@ class TestUndo : public QObject {
     QFile plain(f.Path("plain"));
     QVERIFY(plain.open(QIODevice::WriteOnly));
     plain.close();
-    TFMMain& w = f.Open(f.Path("plain/last-apply.journal"));
-    w.Controller().SimpleChange(false, false, true, "", "", "3/2/2024 11:00:00 AM");
+    MainWindow& w = f.Open(f.Path("plain/last-apply.journal"));
+    w.Controller().SimpleChange({false, false, true}, {"", "", "3/2/2024 11:00:00 AM"});
     w.Button(QStringLiteral("btnApply"))->click();
     QCOMPARE(f.messages.size(), 1);
     QVERIFY2(f.messages[0].contains(QStringLiteral("cannot write the undo journal")),

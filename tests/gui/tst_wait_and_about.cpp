@@ -5,9 +5,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "gui/ui/about_form.h"
+#include "gui/ui/about_box.h"
 #include "gui/ui/links.h"
-#include "gui/ui/wait_form.h"
+#include "gui/ui/wait_window.h"
 #include "url_catcher.h"
 
 using namespace stampwright::gui;
@@ -20,7 +20,7 @@ class TestWaitAndAbout : public QObject {
     QMainWindow main;
     main.setGeometry(100, 100, 934, 490);
     main.show();
-    TWaitForm wait(&main);
+    WaitWindow wait(&main);
     QVERIFY(wait.windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(wait.windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(wait.findChild<QLabel*>(QStringLiteral("Label1"))->text(),
@@ -39,7 +39,7 @@ class TestWaitAndAbout : public QObject {
     wait.SetCountText(QStringLiteral("12,345 items"));
     QCOMPARE(wait.CountText(), QStringLiteral("12,345 items"));
 
-    QSignalSpy cancel(&wait, &TWaitForm::cancelRequested);
+    QSignalSpy cancel(&wait, &WaitWindow::cancelRequested);
     wait.CancelButton()->click();
     QCOMPARE(cancel.size(), 1);
     QVERIFY(!wait.CancelButton()->isEnabled());  // asked once
@@ -63,7 +63,7 @@ class TestWaitAndAbout : public QObject {
 
   void aboutBoxTextsAndLinks() {
     for (int opening = 0; opening < 2; ++opening) {
-      TFMAbout about;
+      AboutBox about;
       about.show();
       QCOMPARE(about.windowTitle(), QStringLiteral("About Stampwright"));
       QCOMPARE(about.TitleLabel()->text(), QStringLiteral("Orvel Stampwright 3.0.8"));
@@ -79,7 +79,7 @@ class TestWaitAndAbout : public QObject {
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
     QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
-    TFMAbout about;
+    AboutBox about;
     about.show();
     emit about.WebLink()->linkActivated(QStringLiteral("#"));
     emit about.WebLink()->linkActivated(QStringLiteral("#"));

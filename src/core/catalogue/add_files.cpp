@@ -115,10 +115,10 @@ std::string DescribeReadProblems(const ReadSummary& summary) {
   return text;
 }
 
-TFileEntry MakeEntry(std::string_view path, std::string_view name, bool isDirectory,
-                     std::uint64_t size, const platform::ItemTimes& times,
-                     const RegionalSettings& settings, platform::LocalTimeZone& zone) {
-  TFileEntry e;
+FileEntry MakeEntry(std::string_view path, std::string_view name, bool isDirectory,
+                    std::uint64_t size, const platform::ItemTimes& times,
+                    const RegionalSettings& settings, platform::LocalTimeZone& zone) {
+  FileEntry e;
   e.SetText(ColumnKind::FullPath, std::string(path));
   e.SetText(ColumnKind::FileName, WithoutTrailingSeparator(name));
   e.SetText(ColumnKind::FileSize, isDirectory ? std::string("0") : NumberText(size));
@@ -130,7 +130,7 @@ TFileEntry MakeEntry(std::string_view path, std::string_view name, bool isDirect
   return e;
 }
 
-std::optional<TFileEntry> ReadFileEntry(const std::string& path, const RegionalSettings& settings) {
+std::optional<FileEntry> ReadFileEntry(const std::string& path, const RegionalSettings& settings) {
   if (path.empty() || path.back() == '/') return std::nullopt;
   std::string reason;
   const std::optional<platform::ItemInfo> info = platform::ReadPathItem(path, reason);
@@ -145,7 +145,7 @@ std::optional<TFileEntry> ReadFileEntry(const std::string& path, const RegionalS
 
 CatalogueNode* AddFileEntry(const std::string& path, Catalogue& list,
                             const RegionalSettings& settings) {
-  std::optional<TFileEntry> entry = ReadFileEntry(path, settings);
+  std::optional<FileEntry> entry = ReadFileEntry(path, settings);
   if (!entry) return nullptr;
   return &list.AddTopLevel(std::move(*entry));
 }
@@ -195,9 +195,9 @@ FolderTree ReadFolderTree(const std::string& folder, const RegionalSettings& set
   // An empty path would otherwise be read as the root folder.
   if (folder.empty()) return tree;
 
-  std::optional<TFileEntry> entry = ReadFileEntry(folder, settings);
+  std::optional<FileEntry> entry = ReadFileEntry(folder, settings);
   // Holds the folder's entry, or stands in for the top level when the path names no item.
-  auto holder = std::make_unique<CatalogueNode>(entry ? std::move(*entry) : TFileEntry{});
+  auto holder = std::make_unique<CatalogueNode>(entry ? std::move(*entry) : FileEntry{});
   if (entry) {
     ++tree.summary.entries;
     if (progress && !progress(tree.summary.entries)) {

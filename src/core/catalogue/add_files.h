@@ -38,13 +38,13 @@ std::string DescribeReadProblems(const ReadSummary& summary);
 // time texts with previews equal to them, FileSize "0" for a folder until its total is known. A
 // time that no time text can hold (outside years 1 to 9999) gives an empty text, like a missing
 // birth time, so that it is never written back.
-TFileEntry MakeEntry(std::string_view path, std::string_view name, bool isDirectory,
-                     std::uint64_t size, const platform::ItemTimes& times,
-                     const RegionalSettings& settings, platform::LocalTimeZone& zone);
+FileEntry MakeEntry(std::string_view path, std::string_view name, bool isDirectory,
+                    std::uint64_t size, const platform::ItemTimes& times,
+                    const RegionalSettings& settings, platform::LocalTimeZone& zone);
 
 // The entry for the item that path names, or nullopt if there is none. A path that ends in "/"
 // (the root folder "/" among them) names no item.
-std::optional<TFileEntry> ReadFileEntry(const std::string& path, const RegionalSettings& settings);
+std::optional<FileEntry> ReadFileEntry(const std::string& path, const RegionalSettings& settings);
 // Adds ReadFileEntry's entry at the end of the top level, checked; returns it, or nullptr.
 CatalogueNode* AddFileEntry(const std::string& path, Catalogue& list,
                             const RegionalSettings& settings);

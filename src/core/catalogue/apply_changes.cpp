@@ -9,7 +9,6 @@
 #include <thread>
 #include <utility>
 
-#include "core/catalogue/controller.h"
 #include "core/catalogue/time_text.h"
 #include "core/catalogue/write_file_times.h"
 
@@ -24,7 +23,7 @@ ApplySnapshot TakeApplySnapshot(const Catalogue& list) {
   list.Walk([&](const CatalogueNode& node) {
     const std::size_t walkIndex = index++;
     if (!node.checked) return;
-    const TFileEntry& e = node.entry;
+    const FileEntry& e = node.entry;
     ApplyItem& item = snapshot.items.emplace_back();
     item.path = e.FullPath();
     for (TimeKind t : kTimeKinds) {
@@ -234,10 +233,10 @@ void MergeApplyResult(Catalogue& list, const ApplySnapshot& snapshot, const Appl
           if (item.previews[i] != item.current[i])
             node.entry.SetTimeAndPreview(t, item.previews[i]);
         }
-        node.entry.Changed = 0;
+        node.entry.PendingWrite = false;
         break;
       case ApplyStatus::Failed:
-        node.entry.Changed = 1;
+        node.entry.PendingWrite = true;
         break;
     }
     changed = true;
@@ -282,32 +281,6 @@ std::string ApplyReport(const ApplySnapshot& snapshot, const ApplyResult& result
             (notVisited == 1 ? " checked entry was" : " checked entries were") + " not visited.";
   }
   return text;
-}
-
-ApplySnapshot TFACtrl::TakeApplySnapshot() const { return stampwright::TakeApplySnapshot(tree_); }
-
-ApplyResult TFACtrl::WriteApplySnapshot(const ApplySnapshot& snapshot,
-                                        const ProgressCallback& progress) {
-  if (JournalFile.empty())
-    return WriteApplySnapshotOnThreads(snapshot, settings_, fs_, WriteThreads, progress);
-  // The journal is on disk before the first file is touched; if it cannot be written, this
-  // throws and nothing is written.
-  const RecordedJournal journal = RecordApplyJournal(snapshot, JournalFile, fs_, JournalTimes);
-  ApplyResult result =
-      WriteApplySnapshotOnThreads(snapshot, settings_, fs_, WriteThreads, progress);
-  KeepWrittenInJournal(journal, result);
-  return result;
-}
-
-std::string TFACtrl::FinishApply(const ApplySnapshot& snapshot, const ApplyResult& result) {
-  MergeApplyResult(tree_, snapshot, result);
-  return ApplyReport(snapshot, result, settings_);
-}
-
-std::string TFACtrl::ApplyChanges(const ProgressCallback& progress) {
-  const ApplySnapshot snapshot = TakeApplySnapshot();
-  const ApplyResult result = WriteApplySnapshot(snapshot, progress);
-  return FinishApply(snapshot, result);
 }
 
 }  // namespace stampwright

@@ -17,7 +17,7 @@ namespace stampwright {
 //   1. TakeApplySnapshot (GUI thread): what every checked entry is to get, in walk order;
 //   2. WriteApplySnapshot (any thread): writes it, touching no entry;
 //   3. MergeApplyResult + ApplyReport (GUI thread): brings the entries up to date, builds the text.
-// TFACtrl::ApplyChanges does all three at once.
+// ListController::ApplyChanges does all three at once.
 
 // One checked entry: where it is written and what with. Texts in the order Create, Access, Write.
 // A kind whose preview equals its current time has nothing to write and holds two empty texts,
@@ -68,9 +68,9 @@ ApplyResult WriteApplySnapshotOnThreads(const ApplySnapshot& snapshot,
                                         const RegionalSettings& settings, platform::FileSystem& fs,
                                         unsigned threads, const ProgressCallback& progress = {});
 
-// In one update: a written entry takes its previews as current times and Changed 0; a failed one
-// gets Changed 1; others stay. An entry no longer at its place (the list changed meanwhile) is
-// left alone.
+// In one update: a written entry takes its previews as current times and PendingWrite false; a
+// failed one gets PendingWrite true; others stay. An entry no longer at its place (the list changed
+// meanwhile) is left alone.
 void MergeApplyResult(Catalogue& list, const ApplySnapshot& snapshot, const ApplyResult& result);
 
 // "total file: N; success changed file: M;success rate: R", then the failed paths with their

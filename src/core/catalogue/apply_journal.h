@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/catalogue/file_instant.h"
+#include "core/platform/file_instant.h"
 
 namespace stampwright {
 

@@ -4,7 +4,7 @@
 
 namespace stampwright {
 
-CatalogueNode& CatalogueNode::AddChild(TFileEntry entry) {
+CatalogueNode& CatalogueNode::AddChild(FileEntry entry) {
   return AddChild(std::make_unique<CatalogueNode>(std::move(entry)));
 }
 
@@ -19,9 +19,9 @@ void CatalogueNode::RenumberChildren() {
   for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->row_ = i;
 }
 
-Catalogue::Catalogue() : root_(TFileEntry{}) {}
+Catalogue::Catalogue() : root_(FileEntry{}) {}
 
-CatalogueNode& Catalogue::AddTopLevel(TFileEntry entry) {
+CatalogueNode& Catalogue::AddTopLevel(FileEntry entry) {
   UpdateBracket bracket(*this);
   CatalogueNode& node = root_.AddChild(std::move(entry));
   node.parent_ = nullptr;

@@ -16,11 +16,11 @@ using NodeList = std::vector<std::unique_ptr<CatalogueNode>>;
 // order. Only an exactly checked node takes part in the operations on checked entries.
 class CatalogueNode {
  public:
-  explicit CatalogueNode(TFileEntry entry) : entry(std::move(entry)) {}
+  explicit CatalogueNode(FileEntry entry) : entry(std::move(entry)) {}
   CatalogueNode(const CatalogueNode&) = delete;
   CatalogueNode& operator=(const CatalogueNode&) = delete;
 
-  TFileEntry entry;
+  FileEntry entry;
   bool checked = true;
   bool expanded = false;
 
@@ -31,7 +31,7 @@ class CatalogueNode {
   const NodeList& Children() const { return children_; }
 
   // Appends a child at the end of this node's children.
-  CatalogueNode& AddChild(TFileEntry entry);
+  CatalogueNode& AddChild(FileEntry entry);
   CatalogueNode& AddChild(std::unique_ptr<CatalogueNode> node);
 
   // For reordering a level in place (sorting); call RenumberChildren() afterwards.
@@ -72,7 +72,7 @@ class Catalogue {
   bool Empty() const { return root_.children_.empty(); }
 
   // Appends a top-level node and returns it.
-  CatalogueNode& AddTopLevel(TFileEntry entry);
+  CatalogueNode& AddTopLevel(FileEntry entry);
   // Moves nodes read elsewhere (a detached subtree) to the end of the top level, in one update.
   void AttachTopLevel(NodeList nodes);
   // Removes every entry.

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/catalogue/time_kind.h"
+
 namespace stampwright {
 
 // What a list column shows: the position of its configured name in ColumnNames, and at the same
@@ -49,12 +51,6 @@ inline constexpr std::array<std::string_view, kColumnKindCount> ColumnNames = {
 };
 
 constexpr std::size_t IndexOf(ColumnKind kind) { return static_cast<std::size_t>(kind); }
-
-// The three times of a file, always in this order; as numbers Create is 0, Access 1, Write 2.
-enum class TimeKind : std::uint8_t { Create = 0, Access = 1, Write = 2 };
-
-inline constexpr std::array<TimeKind, 3> kTimeKinds = {TimeKind::Create, TimeKind::Access,
-                                                       TimeKind::Write};
 
 constexpr ColumnKind CurrentKindOf(TimeKind t) {
   return static_cast<ColumnKind>(IndexOf(ColumnKind::CreateTime) + static_cast<std::size_t>(t));

@@ -23,7 +23,7 @@ std::size_t StringHeap(const std::string& s) {
 
 }  // namespace
 
-int TFileEntry::OwnFieldOf(ColumnKind kind) {
+int FileEntry::OwnFieldOf(ColumnKind kind) {
   switch (kind) {
     case ColumnKind::FileName:
       return 0;
@@ -46,14 +46,14 @@ int TFileEntry::OwnFieldOf(ColumnKind kind) {
   }
 }
 
-const std::string* TFileEntry::FindRare(ColumnKind kind) const {
+const std::string* FileEntry::FindRare(ColumnKind kind) const {
   if (!rare_) return nullptr;
   for (const auto& [k, v] : *rare_)
     if (k == kind) return &v;
   return nullptr;
 }
 
-void TFileEntry::SetRare(ColumnKind kind, std::string value) {
+void FileEntry::SetRare(ColumnKind kind, std::string value) {
   if (!rare_) {
     if (value.empty()) return;
     rare_ = std::make_unique<std::vector<std::pair<ColumnKind, std::string>>>();
@@ -71,7 +71,7 @@ void TFileEntry::SetRare(ColumnKind kind, std::string value) {
     rare_->emplace_back(kind, std::move(value));
 }
 
-const std::string& TFileEntry::Text(ColumnKind kind) const {
+const std::string& FileEntry::Text(ColumnKind kind) const {
   if (kind == ColumnKind::FileType) {
     switch (fileType_) {
       case FileTypeCode::Empty:
@@ -95,7 +95,7 @@ const std::string& TFileEntry::Text(ColumnKind kind) const {
   return rare ? *rare : kEmpty;
 }
 
-void TFileEntry::SetText(ColumnKind kind, std::string value) {
+void FileEntry::SetText(ColumnKind kind, std::string value) {
   if (kind == ColumnKind::FileType) {
     if (value.empty()) {
       fileType_ = FileTypeCode::Empty;
@@ -144,14 +144,14 @@ void TFileEntry::SetText(ColumnKind kind, std::string value) {
   own_[own] = std::move(value);
 }
 
-void TFileEntry::SetTimeAndPreview(TimeKind t, std::string v) {
+void FileEntry::SetTimeAndPreview(TimeKind t, std::string v) {
   const int i = static_cast<int>(t);
   own_[kCurrentBase + i] = std::move(v);
   SetRare(PreviewKindOf(t), {});
   previewFollowsCurrent_ |= static_cast<std::uint8_t>(1u << i);
 }
 
-std::size_t TFileEntry::HeapBytes() const {
+std::size_t FileEntry::HeapBytes() const {
   std::size_t bytes = 0;
   for (const auto& s : own_) bytes += StringHeap(s);
   if (rare_) {

@@ -11,17 +11,17 @@
 namespace stampwright {
 
 // Everything the program knows about one listed file or folder: 24 texts addressed by column kind,
-// the two icon indexes and the Changed mark.
+// the two icon indexes and whether its previews wait to be written.
 //
 // Storage is shaped for lists of a million entries: the texts that adding fills have fields of
 // their own, a preview that still equals its current time costs nothing beyond one bit, and the
 // texts that are rarely or never filled - previews set apart by a change included - live in a
 // side table that exists only once one is set.
-class TFileEntry {
+class FileEntry {
  public:
   std::int32_t ExpandedImageIndex = 0;
   std::int32_t CollapsedImageIndex = 0;
-  std::int32_t Changed = 0;
+  bool PendingWrite = false;  // previews set by a change and not yet written
 
   // The text of a column kind; an empty text for kinds never filled.
   const std::string& Text(ColumnKind kind) const;

@@ -8,7 +8,7 @@ enum class DateOrder { MonthDayYear, DayMonthYear, YearMonthDay };
 
 // Everything that time texts and number texts need from the user's regional settings, as a plain
 // value: tests build it directly, the program reads it once from the locale
-// (platform/locale_settings.h).
+// (ReadRegionalSettings, catalogue/locale_patterns.h).
 struct RegionalSettings {
   // Short date: the order of day, month and year, the separator, and whether day and month carry
   // a leading zero. Years are always written with four digits, so that no date moves by a

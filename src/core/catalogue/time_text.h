@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "core/catalogue/calendar.h"
-#include "core/catalogue/file_instant.h"
 #include "core/catalogue/regional_settings.h"
+#include "core/platform/file_instant.h"
 #include "core/platform/time_zone.h"
 
 namespace stampwright {

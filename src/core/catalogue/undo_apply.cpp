@@ -3,7 +3,6 @@
 #include <unordered_map>
 #include <utility>
 
-#include "core/catalogue/controller.h"
 #include "core/catalogue/time_text.h"
 #include "core/platform/file_places.h"
 #include "core/platform/time_zone.h"
@@ -132,25 +131,10 @@ void MergeUndoResult(Catalogue& list, const UndoRun& run, const RegionalSettings
     node.entry.SetTimeAndPreview(TimeKind::Create, node.entry.CurrentTime(TimeKind::Create));
     node.entry.SetTimeAndPreview(TimeKind::Access, text(e.access));
     node.entry.SetTimeAndPreview(TimeKind::Write, text(e.write));
-    node.entry.Changed = 0;
+    node.entry.PendingWrite = false;
     changed = true;
   });
   if (changed) list.MarkDataChanged();
-}
-
-UndoRun TFACtrl::UndoJournalFile(const ProgressCallback& progress) {
-  if (JournalFile.empty() || !platform::PathExists(JournalFile))
-    throw JournalError("There is no apply to undo.");
-  return UndoJournal(LoadJournal(JournalFile), fs_, progress);
-}
-
-std::string TFACtrl::FinishUndo(const UndoRun& run) {
-  MergeUndoResult(tree_, run, settings_);
-  return UndoReport(run, settings_);
-}
-
-std::string TFACtrl::UndoLastApply(const ProgressCallback& progress) {
-  return FinishUndo(UndoJournalFile(progress));
 }
 
 }  // namespace stampwright

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/catalogue/file_instant.h"
 #include "core/catalogue/regional_settings.h"
+#include "core/platform/file_instant.h"
 #include "core/platform/file_system.h"
 #include "core/platform/time_zone.h"
 

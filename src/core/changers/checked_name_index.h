@@ -9,8 +9,8 @@
 namespace stampwright {
 
 // The first checked entry of every trimmed file name, in walk order: the answer of
-// TFACtrl::FindCheckedEntryByName for any name, found in constant time. It refers to the names
-// held by the entries, so it is valid while the catalogue is not changed.
+// ListController::FindCheckedEntryByName for any name, found in constant time. It refers to the
+// names held by the entries, so it is valid while the catalogue is not changed.
 class CheckedNameIndex {
  public:
   // The entry of a name, with room for a caller's note about it (the related-files search keeps

@@ -1,40 +1,32 @@
-#include <array>
+#include "core/changers/piece_change.h"
+
 #include <optional>
 #include <vector>
 
 #include "core/catalogue/calendar.h"
-#include "core/catalogue/controller.h"
+#include "core/changers/shift_amounts.h"
 #include "core/changers/shift_time_text.h"
 #include "core/platform/time_zone.h"
 
 namespace stampwright {
 namespace {
 
-constexpr std::array<std::string_view, 3> kKindNames = {"Create", "Access", "Write"};
-
 // One checked entry's new previews, computed before anything is changed.
 struct ShiftedEntry {
   CatalogueNode* node;
-  std::array<std::optional<std::string>, 3> previews;
+  PerKind<std::optional<std::string>> previews;
 };
 
 }  // namespace
 
-void TFACtrl::PieceChange(bool takeCreate, bool takeAccess, bool takeWrite, bool createPlus,
-                          bool accessPlus, bool writePlus, const std::string& createPieces,
-                          const std::string& accessPieces, const std::string& writePieces) {
-  const std::array<bool, 3> take = {takeCreate, takeAccess, takeWrite};
-  if (!takeCreate && !takeAccess && !takeWrite) return;
-
+void PieceChange(Catalogue& catalogue, const RegionalSettings& settings, const PerKind<bool>& take,
+                 const PerKind<KindShift>& shifts) {
   // Every amount of the kinds taking part first: a bad field changes nothing.
-  const std::array<bool, 3> plus = {createPlus, accessPlus, writePlus};
-  const std::array<const std::string*, 3> pieces = {&createPieces, &accessPieces, &writePieces};
-  std::array<ShiftAmounts, 3> amounts;
+  PerKind<ShiftAmounts> amounts;
   for (const TimeKind kind : kTimeKinds) {
-    const auto k = static_cast<std::size_t>(kind);
-    if (!take[k]) continue;
+    if (!take[kind]) continue;
     try {
-      amounts[k] = ParsePieces(*pieces[k], plus[k]);
+      amounts[kind] = ParsePieces(shifts[kind].pieces, shifts[kind].plus);
     } catch (const PieceAmountError& e) {
       throw e.WithKind(kind);
     }
@@ -44,32 +36,30 @@ void TFACtrl::PieceChange(bool takeCreate, bool takeAccess, bool takeWrite, bool
   platform::LocalTimeZone zone;
   const int currentYear = LocalDateTimeOf(zone.NowWallSeconds()).year;
   std::vector<ShiftedEntry> shifted;
-  Tree().WalkChecked([&](CatalogueNode& node) {
+  catalogue.WalkChecked([&](CatalogueNode& node) {
     ShiftedEntry& s = shifted.emplace_back(ShiftedEntry{&node, {}});
     for (const TimeKind kind : kTimeKinds) {
-      const auto k = static_cast<std::size_t>(kind);
       const std::string& base = node.entry.CurrentTime(kind);
       // No time of this kind (no birth time on this file system): the preview stays.
-      if (!take[k] || base.empty()) continue;
+      if (!take[kind] || base.empty()) continue;
       try {
-        s.previews[k] = ShiftTimeText(base, amounts[k], Settings(), currentYear);
+        s.previews[kind] = ShiftTimeText(base, amounts[kind], settings, currentYear);
       } catch (const ShiftRangeError& e) {
-        throw ShiftRangeError(std::string(kKindNames[k]) + " time of " + node.entry.FullPath() +
+        throw ShiftRangeError(std::string(KindName(kind)) + " time of " + node.entry.FullPath() +
                               ": " + e.what() + "; nothing was changed");
       }
     }
   });
 
-  RecordChangeFlags(takeCreate, takeAccess, takeWrite);
-  UpdateBracket bracket(Tree());
+  UpdateBracket bracket(catalogue);
   for (ShiftedEntry& s : shifted) {
     for (const TimeKind kind : kTimeKinds) {
-      auto& preview = s.previews[static_cast<std::size_t>(kind)];
+      auto& preview = s.previews[kind];
       if (preview) s.node->entry.SetPreviewTime(kind, std::move(*preview));
     }
-    s.node->entry.Changed = 1;
+    s.node->entry.PendingWrite = true;
   }
-  Tree().MarkDataChanged();
+  catalogue.MarkDataChanged();
 }
 
 }  // namespace stampwright

@@ -19,16 +19,6 @@ struct RelatedMatch {
   platform::ItemTimes times;
 };
 
-// What CopyFromRelatedFiles did.
-struct RelatedFilesResult {
-  std::size_t matched = 0;  // checked entries that got the times of a same-named item
-  // Whether each list column is shown, by position, as the column descriptions now say (the two
-  // copy-from columns made visible); the window shows and hides its columns so. Empty when the
-  // visibility could not be worked out: then columnProblem says why.
-  std::vector<bool> columnShown;
-  std::string columnProblem;
-};
-
 // A name with leading and trailing spaces and control characters removed, as names are compared
 // by the related-files search.
 std::string_view TrimmedName(std::string_view name);

@@ -18,7 +18,7 @@ std::string FormatSizeText(std::string_view fileSize, const RegionalSettings& se
   return FormatTwoDecimals(v / kGB, settings) + " GB";
 }
 
-std::string CellText(ColumnKind kind, const TFileEntry* entry, const RegionalSettings& settings) {
+std::string CellText(ColumnKind kind, const FileEntry* entry, const RegionalSettings& settings) {
   if (entry == nullptr) return {};
   const std::string& text = entry->Text(kind);
   switch (kind) {
@@ -31,11 +31,11 @@ std::string CellText(ColumnKind kind, const TFileEntry* entry, const RegionalSet
   }
 }
 
-CellBackground CellBackgroundOf(bool checked, bool changed, int column, bool changeCreate,
-                                bool changeAccess, bool changeWrite) {
-  if (changed && ((changeCreate && column == kCreatePreviewColumn) ||
-                  (changeAccess && column == kAccessPreviewColumn) ||
-                  (changeWrite && column == kWritePreviewColumn))) {
+CellBackground CellBackgroundOf(bool checked, bool pendingWrite, int column,
+                                const PerKind<bool>& changedKinds) {
+  if (pendingWrite && ((changedKinds[TimeKind::Create] && column == kCreatePreviewColumn) ||
+                       (changedKinds[TimeKind::Access] && column == kAccessPreviewColumn) ||
+                       (changedKinds[TimeKind::Write] && column == kWritePreviewColumn))) {
     return CellBackground::PendingPreview;
   }
   return checked ? CellBackground::CheckedRow : CellBackground::List;

@@ -19,7 +19,7 @@ std::string FormatSizeText(std::string_view fileSize, const RegionalSettings& se
 // The text a cell of a column of this kind shows for the entry (none: empty). "File Size" is
 // formatted as above; "Size Percentage" gets "%" appended unless it is empty; every other kind
 // shows the entry's text unchanged.
-std::string CellText(ColumnKind kind, const TFileEntry* entry, const RegionalSettings& settings);
+std::string CellText(ColumnKind kind, const FileEntry* entry, const RegionalSettings& settings);
 
 // The background of a cell, painted before its content.
 enum class CellBackground : std::uint8_t {
@@ -42,10 +42,10 @@ inline constexpr int kCreatePreviewColumn = 4;
 inline constexpr int kAccessPreviewColumn = 6;
 inline constexpr int kWritePreviewColumn = 8;
 
-// A changed entry's cell in column 4, 6 or 8 shows the highlight when the last change operation
+// A pending entry's cell in column 4, 6 or 8 shows the highlight when the last change operation
 // set the Create, Access or Write time respectively, checked or not; otherwise a checked row is
 // light blue.
-CellBackground CellBackgroundOf(bool checked, bool changed, int column, bool changeCreate,
-                                bool changeAccess, bool changeWrite);
+CellBackground CellBackgroundOf(bool checked, bool pendingWrite, int column,
+                                const PerKind<bool>& changedKinds);
 
 }  // namespace stampwright

@@ -62,13 +62,13 @@ std::vector<int> DisplayPositionsFromIndexes(const std::vector<int>& indexes) {
   return positions;
 }
 
-BuiltColumns BuildColumnDescriptions(const TXMLNodesType& nodes) {
+BuiltColumns BuildColumnDescriptions(const ColumnList& nodes) {
   BuiltColumns built;
   const std::size_t count = nodes.Count();
   try {
     // First the columns with caption, width and alignment...
     for (std::size_t i = 0; i < count; ++i) {
-      TXMLNodeType node = nodes.Node(i);
+      ColumnNode node = nodes.Node(i);
       ColumnDescription column;
       column.caption = node.Name();
       column.kind = ColumnKindOf(column.caption);
@@ -85,7 +85,7 @@ BuiltColumns BuildColumnDescriptions(const TXMLNodesType& nodes) {
   std::vector<int> indexes;
   try {
     for (std::size_t i = 0; i < count; ++i) {
-      TXMLNodeType node = nodes.Node(i);
+      ColumnNode node = nodes.Node(i);
       indexes.push_back(node.Index());
       built.columns[i].shown = node.Visible();
     }
@@ -104,9 +104,9 @@ BuiltColumns BuildColumnDescriptions(const TXMLNodesType& nodes) {
   return built;
 }
 
-void WriteColumnLayout(const TXMLNodesType& nodes, const std::vector<ColumnLayout>& layout) {
+void WriteColumnLayout(const ColumnList& nodes, const std::vector<ColumnLayout>& layout) {
   for (std::size_t i = 0; i < layout.size(); ++i) {
-    TXMLNodeType node = nodes.Node(i);
+    ColumnNode node = nodes.Node(i);
     node.SetWidth(layout[i].width);
     node.SetVisible(layout[i].shown);
     node.SetIndex(layout[i].displayPosition);

@@ -10,7 +10,7 @@
 
 namespace stampwright {
 
-class TXMLNodesType;
+class ColumnList;
 
 // The kind of a column by its configured name: the position of the name in ColumnNames, matched
 // exactly (letter case included, nothing trimmed). A name that is not there gives FileName.
@@ -64,7 +64,7 @@ struct BuiltColumns {
   std::string error;  // empty when every description was read
 };
 
-BuiltColumns BuildColumnDescriptions(const TXMLNodesType& nodes);
+BuiltColumns BuildColumnDescriptions(const ColumnList& nodes);
 
 // What the window's header holds for one column when the program closes.
 struct ColumnLayout {
@@ -76,6 +76,6 @@ struct ColumnLayout {
 // Writes Width, Visible and Index of description i from layout[i], in index order. Name, Align
 // and the other attributes stay as they are. More columns than descriptions: the descriptions
 // before the first missing one are written, then ConfigValueError.
-void WriteColumnLayout(const TXMLNodesType& nodes, const std::vector<ColumnLayout>& layout);
+void WriteColumnLayout(const ColumnList& nodes, const std::vector<ColumnLayout>& layout);
 
 }  // namespace stampwright

@@ -94,55 +94,53 @@ std::string WriteConfigBoolean(bool value) { return value ? "True" : "False"; }
 
 std::string WriteConfigInteger(int value) { return std::to_string(value); }
 
-// ---- TXMLNodeType ----
+// ---- ColumnNode ----
 
-TXMLNodeType::TXMLNodeType(ConfigDocumentPtr document, pugi::xml_node element)
+ColumnNode::ColumnNode(ConfigDocumentPtr document, pugi::xml_node element)
     : document_(std::move(document)), element_(element) {}
 
-std::string TXMLNodeType::ReadText(const char* name) const {
+std::string ColumnNode::ReadText(const char* name) const {
   pugi::xml_attribute a = element_.attribute(name);
   if (!a) pugi::xml_node(element_).append_attribute(name);
   return a.value();
 }
 
-std::string TXMLNodeType::ReadForm(const char* name) const {
+std::string ColumnNode::ReadForm(const char* name) const {
   pugi::xml_attribute a = element_.attribute(name);
   if (!a) throw ConfigValueError(std::string("the attribute ") + name + " is missing");
   return a.value();
 }
 
-void TXMLNodeType::Write(const char* name, std::string_view value) const {
+void ColumnNode::Write(const char* name, std::string_view value) const {
   pugi::xml_attribute a = element_.attribute(name);
   if (!a) a = pugi::xml_node(element_).append_attribute(name);
   a.set_value(value.data(), value.size());
 }
 
-std::string TXMLNodeType::Name() const { return ReadText("Name"); }
-void TXMLNodeType::SetName(std::string_view value) { Write("Name", value); }
-std::string TXMLNodeType::Align() const { return ReadText("Align"); }
-void TXMLNodeType::SetAlign(std::string_view value) { Write("Align", value); }
+std::string ColumnNode::Name() const { return ReadText("Name"); }
+void ColumnNode::SetName(std::string_view value) { Write("Name", value); }
+std::string ColumnNode::Align() const { return ReadText("Align"); }
+void ColumnNode::SetAlign(std::string_view value) { Write("Align", value); }
 
-bool TXMLNodeType::Visible() const { return ReadConfigBoolean(ReadForm("Visible"), "Visible"); }
-void TXMLNodeType::SetVisible(bool value) { Write("Visible", WriteConfigBoolean(value)); }
-int TXMLNodeType::Index() const { return ReadConfigInteger(ReadForm("Index"), "Index"); }
-void TXMLNodeType::SetIndex(int value) { Write("Index", WriteConfigInteger(value)); }
-bool TXMLNodeType::DefaultExport() const {
+bool ColumnNode::Visible() const { return ReadConfigBoolean(ReadForm("Visible"), "Visible"); }
+void ColumnNode::SetVisible(bool value) { Write("Visible", WriteConfigBoolean(value)); }
+int ColumnNode::Index() const { return ReadConfigInteger(ReadForm("Index"), "Index"); }
+void ColumnNode::SetIndex(int value) { Write("Index", WriteConfigInteger(value)); }
+bool ColumnNode::DefaultExport() const {
   return ReadConfigBoolean(ReadForm("DefaultExport"), "DefaultExport");
 }
-void TXMLNodeType::SetDefaultExport(bool value) {
-  Write("DefaultExport", WriteConfigBoolean(value));
-}
-int TXMLNodeType::Width() const { return ReadConfigInteger(ReadForm("Width"), "Width"); }
-void TXMLNodeType::SetWidth(int value) { Write("Width", WriteConfigInteger(value)); }
-bool TXMLNodeType::ReadOnly() const { return ReadConfigBoolean(ReadForm("ReadOnly"), "ReadOnly"); }
-void TXMLNodeType::SetReadOnly(bool value) { Write("ReadOnly", WriteConfigBoolean(value)); }
+void ColumnNode::SetDefaultExport(bool value) { Write("DefaultExport", WriteConfigBoolean(value)); }
+int ColumnNode::Width() const { return ReadConfigInteger(ReadForm("Width"), "Width"); }
+void ColumnNode::SetWidth(int value) { Write("Width", WriteConfigInteger(value)); }
+bool ColumnNode::ReadOnly() const { return ReadConfigBoolean(ReadForm("ReadOnly"), "ReadOnly"); }
+void ColumnNode::SetReadOnly(bool value) { Write("ReadOnly", WriteConfigBoolean(value)); }
 
-// ---- TXMLNodesType ----
+// ---- ColumnList ----
 
-TXMLNodesType::TXMLNodesType(ConfigDocumentPtr document, pugi::xml_node element)
+ColumnList::ColumnList(ConfigDocumentPtr document, pugi::xml_node element)
     : document_(std::move(document)), element_(element) {}
 
-std::size_t TXMLNodesType::Count() const {
+std::size_t ColumnList::Count() const {
   std::size_t count = 0;
   for (pugi::xml_node child = element_.child("node"); child; child = child.next_sibling("node")) {
     ++count;
@@ -150,51 +148,51 @@ std::size_t TXMLNodesType::Count() const {
   return count;
 }
 
-TXMLNodeType TXMLNodesType::Node(std::size_t position) const {
+ColumnNode ColumnList::Node(std::size_t position) const {
   std::size_t i = 0;
   for (pugi::xml_node child = element_.child("node"); child; child = child.next_sibling("node")) {
-    if (i++ == position) return TXMLNodeType(document_, child);
+    if (i++ == position) return ColumnNode(document_, child);
   }
   throw ConfigValueError("there is no column description at position " + std::to_string(position) +
                          " (the list has " + std::to_string(i) + ")");
 }
 
-TXMLNodeType TXMLNodesType::Add() { return TXMLNodeType(document_, element_.append_child("node")); }
+ColumnNode ColumnList::Add() { return ColumnNode(document_, element_.append_child("node")); }
 
-TXMLNodeType TXMLNodesType::Insert(std::size_t position) {
+ColumnNode ColumnList::Insert(std::size_t position) {
   std::size_t count = Count();
   if (position == count) return Add();
   pugi::xml_node before = Node(position).Element();  // throws when position > count
-  return TXMLNodeType(document_, element_.insert_child_before("node", before));
+  return ColumnNode(document_, element_.insert_child_before("node", before));
 }
 
-// ---- TXMLConfigType ----
+// ---- ConfigDocument ----
 
-TXMLConfigType::TXMLConfigType(ConfigDocumentPtr document, pugi::xml_node element)
+ConfigDocument::ConfigDocument(ConfigDocumentPtr document, pugi::xml_node element)
     : document_(std::move(document)), element_(element) {}
 
-int TXMLConfigType::versionNo() const {
+int ConfigDocument::versionNo() const {
   pugi::xml_attribute a = element_.attribute("versionNo");
   if (!a) throw ConfigValueError("the attribute versionNo is missing");
   return ReadConfigInteger(a.value(), "versionNo");
 }
 
-void TXMLConfigType::SetVersionNo(int value) {
+void ConfigDocument::SetVersionNo(int value) {
   pugi::xml_attribute a = element_.attribute("versionNo");
   if (!a) a = element_.append_attribute("versionNo");
   a.set_value(WriteConfigInteger(value).c_str());
 }
 
-TXMLNodesType TXMLConfigType::ChildList(const char* name) const {
+ColumnList ConfigDocument::ChildList(const char* name) const {
   pugi::xml_node child = element_.child(name);
   if (!child) child = pugi::xml_node(element_).append_child(name);
-  return TXMLNodesType(document_, child);
+  return ColumnList(document_, child);
 }
 
-TXMLNodesType TXMLConfigType::nodes() const { return ChildList("nodes"); }
-TXMLNodesType TXMLConfigType::vnodes() const { return ChildList("vnodes"); }
+ColumnList ConfigDocument::nodes() const { return ChildList("nodes"); }
+ColumnList ConfigDocument::vnodes() const { return ChildList("vnodes"); }
 
-std::string TXMLConfigType::XmlText() const {
+std::string ConfigDocument::XmlText() const {
   std::ostringstream out;
   element_.print(out, "", pugi::format_raw, pugi::encoding_utf8);
   return out.str();
@@ -202,7 +200,7 @@ std::string TXMLConfigType::XmlText() const {
 
 // ---- Loading ----
 
-IXMLConfigType ParseConfigDocument(std::string_view text, const std::string& fileName) {
+ConfigDocument ParseConfigDocument(std::string_view text, const std::string& fileName) {
   auto document = std::make_shared<pugi::xml_document>();
   pugi::xml_parse_result result = document->load_buffer(text.data(), text.size(), kParseOptions);
   if (!result) {
@@ -215,10 +213,10 @@ IXMLConfigType ParseConfigDocument(std::string_view text, const std::string& fil
     throw ConfigLoadError(fileName,
                           "the root element is " + Quoted(root.name()) + ", not 'config'");
   }
-  return TXMLConfigType(std::move(document), root);
+  return ConfigDocument(std::move(document), root);
 }
 
-IXMLConfigType LoadConfigDocument(const std::string& fileName) {
+ConfigDocument LoadConfigDocument(const std::string& fileName) {
   std::string text;
   try {
     text = platform::ReadWholeFile(fileName);

@@ -48,9 +48,9 @@ using ConfigDocumentPtr = std::shared_ptr<pugi::xml_document>;
 
 // One column description: a `node` element. Every property reads or writes the live element; a
 // written attribute keeps its place among the element's attributes, a new one goes last.
-class TXMLNodeType {
+class ColumnNode {
  public:
-  TXMLNodeType(ConfigDocumentPtr document, pugi::xml_node element);
+  ColumnNode(ConfigDocumentPtr document, pugi::xml_node element);
 
   // Text properties: taken as they stand; a missing attribute reads as "" and is added, empty.
   std::string Name() const;
@@ -83,16 +83,16 @@ class TXMLNodeType {
 
 // A `nodes` or `vnodes` element: its `node` children in document order are the descriptions;
 // other children and comments are not part of the list (and stay as they are).
-class TXMLNodesType {
+class ColumnList {
  public:
-  TXMLNodesType(ConfigDocumentPtr document, pugi::xml_node element);
+  ColumnList(ConfigDocumentPtr document, pugi::xml_node element);
 
   std::size_t Count() const;
   // The description at a position from 0; throws ConfigValueError outside 0 .. Count() - 1.
-  TXMLNodeType Node(std::size_t position) const;
+  ColumnNode Node(std::size_t position) const;
   // A new, empty `node` after the last child element / at a list position (0 .. Count()).
-  TXMLNodeType Add();
-  TXMLNodeType Insert(std::size_t position);
+  ColumnNode Add();
+  ColumnNode Insert(std::size_t position);
 
   pugi::xml_node Element() const { return element_; }
 
@@ -102,16 +102,16 @@ class TXMLNodesType {
 };
 
 // The `config` root element. Holding it keeps the whole document alive.
-class TXMLConfigType {
+class ConfigDocument {
  public:
-  TXMLConfigType(ConfigDocumentPtr document, pugi::xml_node element);
+  ConfigDocument(ConfigDocumentPtr document, pugi::xml_node element);
 
   // Throws ConfigValueError when missing or malformed.
   int versionNo() const;
   void SetVersionNo(int value);
   // The child lists; a missing one is added, empty, so that a later save writes it.
-  TXMLNodesType nodes() const;
-  TXMLNodesType vnodes() const;
+  ColumnList nodes() const;
+  ColumnList vnodes() const;
 
   // The root element written out as markup: no declaration, nothing outside the root, the
   // document's own whitespace kept, no line break added.
@@ -120,19 +120,17 @@ class TXMLConfigType {
   pugi::xml_node Element() const { return element_; }
 
  private:
-  TXMLNodesType ChildList(const char* name) const;
+  ColumnList ChildList(const char* name) const;
 
   ConfigDocumentPtr document_;
   pugi::xml_node element_;
 };
 
-using IXMLConfigType = TXMLConfigType;
-
 // Parses a document from its bytes; fileName only names the source in errors. Throws
 // ConfigLoadError when the text is not well-formed or the root element is not `config`.
-IXMLConfigType ParseConfigDocument(std::string_view text, const std::string& fileName);
+ConfigDocument ParseConfigDocument(std::string_view text, const std::string& fileName);
 
 // Reads and parses the file. Throws ConfigLoadError (also when the file cannot be read).
-IXMLConfigType LoadConfigDocument(const std::string& fileName);
+ConfigDocument LoadConfigDocument(const std::string& fileName);
 
 }  // namespace stampwright

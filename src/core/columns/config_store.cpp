@@ -16,7 +16,7 @@ std::string Joined(const std::string& folder, std::string_view name) {
   return folder + "/" + std::string(name);
 }
 
-IXMLConfigType BuiltInDefault() {
+ConfigDocument BuiltInDefault() {
   return ParseConfigDocument(kDefaultConfigDocument, "built-in default");
 }
 
@@ -54,7 +54,8 @@ std::string ConfigProblem::Message() const {
   return text + ". The built-in columns are used for now.";
 }
 
-TConfig::TConfig(std::string fileName) : fileName_(std::move(fileName)), root_(BuiltInDefault()) {
+ConfigStore::ConfigStore(std::string fileName)
+    : fileName_(std::move(fileName)), root_(BuiltInDefault()) {
   if (!platform::PathExists(fileName_)) {
     try {
       WriteDefaultDocument();
@@ -71,24 +72,24 @@ TConfig::TConfig(std::string fileName) : fileName_(std::move(fileName)), root_(B
   }
 }
 
-TConfig::TConfig(BuiltInTag) : root_(BuiltInDefault()), fileProtected_(true) {}
+ConfigStore::ConfigStore(BuiltInTag) : root_(BuiltInDefault()), fileProtected_(true) {}
 
-TConfig TConfig::BuiltInOnly() { return TConfig(BuiltInTag{}); }
+ConfigStore ConfigStore::BuiltInOnly() { return ConfigStore(BuiltInTag{}); }
 
-void TConfig::Save() {
+void ConfigStore::Save() {
   if (fileProtected_) return;
   platform::WriteWholeFileAtomically(fileName_, root_.XmlText());
 }
 
-void TConfig::WriteDefaultDocument() {
+void ConfigStore::WriteDefaultDocument() {
   std::string folder = FolderOf(fileName_);
   if (!folder.empty() && !platform::PathExists(folder)) platform::CreateFolders(folder);
   platform::WriteWholeFileAtomically(fileName_, kDefaultConfigDocument);
 }
 
-TConfig& Config() {
+ConfigStore& Config() {
   // The program's one configuration store; created on first use, lives until the process ends.
-  static TConfig store(ProgramConfigFileName());
+  static ConfigStore store(ProgramConfigFileName());
   return store;
 }
 

@@ -43,18 +43,18 @@ struct ConfigProblem {
 // built-in default serves for this run, and Save() does not write over that file. When the
 // default cannot be written, Problem() tells that too and the default serves from memory; a
 // later Save() tries the file again.
-class TConfig {
+class ConfigStore {
  public:
-  explicit TConfig(std::string fileName);
+  explicit ConfigStore(std::string fileName);
   // A store of the built-in default document alone, in memory: no file is read or written (it is
   // FileProtected(), so Save() does nothing). For the command line, which has no columns of its
   // own to keep.
-  static TConfig BuiltInOnly();
-  TConfig(const TConfig&) = delete;
-  TConfig& operator=(const TConfig&) = delete;
+  static ConfigStore BuiltInOnly();
+  ConfigStore(const ConfigStore&) = delete;
+  ConfigStore& operator=(const ConfigStore&) = delete;
 
   // The loaded document's root; every use goes Root() -> nodes() -> Node(i).
-  IXMLConfigType Root() const { return root_; }
+  ConfigDocument Root() const { return root_; }
 
   // Writes the root element's XML text (no declaration, no line break) to the file, through a
   // temporary file in the same folder. Does nothing while FileProtected(). Throws
@@ -74,15 +74,15 @@ class TConfig {
 
  private:
   struct BuiltInTag {};
-  explicit TConfig(BuiltInTag);
+  explicit ConfigStore(BuiltInTag);
 
   std::string fileName_;
-  IXMLConfigType root_;
+  ConfigDocument root_;
   std::optional<ConfigProblem> problem_;
   bool fileProtected_ = false;
 };
 
 // The program's one store, created on first use with ProgramConfigFileName().
-TConfig& Config();
+ConfigStore& Config();
 
 }  // namespace stampwright

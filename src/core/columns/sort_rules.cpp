@@ -81,7 +81,7 @@ int CompareTimeTexts(std::string_view text1, std::string_view text2,
                              TimeSortKeyOf(text2, settings, currentYear));
 }
 
-EntrySortKey EntrySortKeyOf(const TFileEntry& entry, ColumnKind kind,
+EntrySortKey EntrySortKeyOf(const FileEntry& entry, ColumnKind kind,
                             const RegionalSettings& settings, int currentYear) {
   EntrySortKey key;
   key.fileType = TrimBlanksAndControls(entry.FileType());
@@ -125,7 +125,7 @@ int CompareEntrySortKeys(const EntrySortKey& key1, const EntrySortKey& key2, Sor
   return (r > 0) - (r < 0);
 }
 
-int CompareEntries(const TFileEntry& entry1, const TFileEntry& entry2, ColumnKind kind,
+int CompareEntries(const FileEntry& entry1, const FileEntry& entry2, ColumnKind kind,
                    SortOrder order, const RegionalSettings& settings, int currentYear) {
   // The comparison as the list asks it, straight from the texts (no keys).
   const int s = order == SortOrder::Ascending ? -1 : 1;

@@ -47,7 +47,7 @@ struct EntrySortKey {
   double number = 0;          // Number rule
   TimeSortKey time;           // Time rule
 };
-EntrySortKey EntrySortKeyOf(const TFileEntry& entry, ColumnKind kind,
+EntrySortKey EntrySortKeyOf(const FileEntry& entry, ColumnKind kind,
                             const RegionalSettings& settings, int currentYear);
 
 // The comparison of two entries as the list's sort sees it (negative: entry 1 before entry 2 in
@@ -58,7 +58,7 @@ int CompareEntrySortKeys(const EntrySortKey& key1, const EntrySortKey& key2, Sor
                          SortOrder order);
 // The same read straight from the entries: every call reads the texts again (a time text is
 // parsed on each call). Gives the sign CompareEntrySortKeys gives.
-int CompareEntries(const TFileEntry& entry1, const TFileEntry& entry2, ColumnKind kind,
+int CompareEntries(const FileEntry& entry1, const FileEntry& entry2, ColumnKind kind,
                    SortOrder order, const RegionalSettings& settings, int currentYear);
 
 }  // namespace stampwright

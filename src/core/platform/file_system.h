@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/catalogue/file_instant.h"
+#include "core/platform/file_instant.h"
 
 namespace stampwright::platform {
 

@@ -7,11 +7,11 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include "gui/ui/wait_form.h"
+#include "gui/ui/wait_window.h"
 
 namespace stampwright::gui {
 
-bool BackgroundWork::Run(TWaitForm& wait, const std::function<void(const ProgressCallback&)>& work,
+bool BackgroundWork::Run(WaitWindow& wait, const std::function<void(const ProgressCallback&)>& work,
                          const CountText& countText) {
   std::atomic<std::size_t> done{0};
   std::atomic<bool> cancel{false};
@@ -27,7 +27,7 @@ bool BackgroundWork::Run(TWaitForm& wait, const std::function<void(const Progres
     if (finished.load()) loop.quit();
   });
   const QMetaObject::Connection onCancel =
-      QObject::connect(&wait, &TWaitForm::cancelRequested, &loop, [&] { cancel.store(true); });
+      QObject::connect(&wait, &WaitWindow::cancelRequested, &loop, [&] { cancel.store(true); });
 
   showCount();
   wait.SetCancelVisible(true);

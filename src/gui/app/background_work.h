@@ -9,7 +9,7 @@
 
 namespace stampwright::gui {
 
-class TWaitForm;
+class WaitWindow;
 
 // Runs long work on a worker thread while the wait window is shown: it stays painted, shows the
 // live count that the work reports and offers Cancel; the other windows take no input meanwhile.
@@ -20,7 +20,7 @@ class BackgroundWork {
   using CountText = std::function<QString(std::size_t done)>;
 
   // Returns whether the user asked to cancel.
-  static bool Run(TWaitForm& wait, const std::function<void(const ProgressCallback&)>& work,
+  static bool Run(WaitWindow& wait, const std::function<void(const ProgressCallback&)>& work,
                   const CountText& countText);
 };
 

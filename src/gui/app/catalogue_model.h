@@ -22,7 +22,7 @@ CellShade ShadeOf(CellBackground background);
 class CellSource {
  public:
   virtual ~CellSource() = default;
-  virtual std::string Text(ColumnKind kind, const TFileEntry& entry) const = 0;
+  virtual std::string Text(ColumnKind kind, const FileEntry& entry) const = 0;
   virtual CellShade Shade(const CatalogueNode& node, int column) const = 0;
 };
 

@@ -10,7 +10,7 @@ EntryIcons::EntryIcons()
       file_(QIcon::fromTheme(QStringLiteral("text-x-generic"),
                              provider_.icon(QAbstractFileIconProvider::File))) {}
 
-QIcon EntryIcons::For(const TFileEntry& entry) {
+QIcon EntryIcons::For(const FileEntry& entry) {
   if (entry.IsFolder()) return folder_;
   const QString ext = QString::fromStdString(entry.FileExt()).toLower();
   if (ext.isEmpty()) return file_;

@@ -16,7 +16,7 @@ namespace stampwright::gui {
 class EntryIcons {
  public:
   EntryIcons();
-  QIcon For(const TFileEntry& entry);
+  QIcon For(const FileEntry& entry);
 
  private:
   QFileIconProvider provider_;

@@ -25,21 +25,22 @@
 #include "core/catalogue/apply_journal.h"
 #include "core/catalogue/check_all.h"
 #include "core/catalogue/count_text.h"
+#include "core/catalogue/locale_patterns.h"
 #include "core/changers/related_files.h"
 #include "core/changers/shift_amounts.h"
 #include "core/changers/simple_change_row.h"
-#include "core/platform/locale_settings.h"
+#include "generated/version.h"
 #include "gui/app/background_work.h"
 #include "gui/app/command_icons.h"
 #include "gui/app/grid_delegate.h"
-#include "gui/changers/dialog_parts.h"
-#include "gui/changers/file_changer.h"
-#include "gui/changers/piece_changer.h"
-#include "gui/changers/prop_changer.h"
-#include "gui/changers/simple_changer.h"
-#include "gui/ui/about_form.h"
+#include "gui/changers/copy_other_time_dialog.h"
+#include "gui/changers/copy_related_dialog.h"
+#include "gui/changers/shift_times_dialog.h"
+#include "gui/changers/simple_change_dialog.h"
+#include "gui/ui/about_box.h"
+#include "gui/ui/dialog_parts.h"
 #include "gui/ui/links.h"
-#include "gui/ui/wait_form.h"
+#include "gui/ui/wait_window.h"
 
 namespace stampwright::gui {
 
@@ -69,24 +70,24 @@ BackgroundWork::CountText ItemCounter(const RegionalSettings& settings) {
 }  // namespace
 
 // The model's questions about cells, answered by the controller.
-class TFMMain::Cells : public CellSource {
+class MainWindow::Cells : public CellSource {
  public:
-  explicit Cells(TFACtrl& ctrl) : ctrl_(ctrl) {}
-  std::string Text(ColumnKind kind, const TFileEntry& entry) const override {
+  explicit Cells(ListController& ctrl) : ctrl_(ctrl) {}
+  std::string Text(ColumnKind kind, const FileEntry& entry) const override {
     return ctrl_.CellText(kind, &entry);
   }
   CellShade Shade(const CatalogueNode& node, int column) const override {
-    return ShadeOf(ctrl_.VTBeforeCellPaint(node, column));
+    return ShadeOf(ctrl_.CellBackgroundAt(node, column));
   }
 
  private:
-  TFACtrl& ctrl_;
+  ListController& ctrl_;
 };
 
-TFMMain::TFMMain(Options options, QWidget* parent)
+MainWindow::MainWindow(Options options, QWidget* parent)
     : QMainWindow(parent),
       options_(std::move(options)),
-      settings_(options_.settings ? *options_.settings : platform::ReadRegionalSettings()) {
+      settings_(options_.settings ? *options_.settings : ReadRegionalSettings()) {
   setObjectName(QStringLiteral("TFMMain"));
   setFont(SmallFont(font()));
   ask_.chooseFiles = [](QWidget* p) { return QFileDialog::getOpenFileNames(p); };
@@ -97,25 +98,25 @@ TFMMain::TFMMain(Options options, QWidget* parent)
   };
 
   // Start-up: the controller over the list, the configuration, the columns from it.
-  config_ = std::make_unique<TConfig>(options_.configFile.empty() ? ProgramConfigFileName()
-                                                                  : options_.configFile);
+  config_ = std::make_unique<ConfigStore>(options_.configFile.empty() ? ProgramConfigFileName()
+                                                                      : options_.configFile);
   if (config_->Problem()) startProblem_ = config_->Problem()->Message();
-  ctrl_ = std::make_unique<TFACtrl>(catalogue_, settings_);
+  ctrl_ = std::make_unique<ListController>(catalogue_, settings_);
   ctrl_->ColumnConfig = config_.get();
   ctrl_->JournalFile = options_.journalFile.empty() ? LastApplyJournalPath() : options_.journalFile;
   cells_ = std::make_unique<Cells>(*ctrl_);
   model_ = new CatalogueModel(catalogue_, *cells_, this);
-  wait_ = new TWaitForm(this);
+  wait_ = new WaitWindow(this);
   wait_->SetPlaceOver(this);
 
-  setWindowTitle(QStringLiteral("Orvel Stampwright 3.0.8"));
+  setWindowTitle(QStringLiteral("Orvel Stampwright " STAMPWRIGHT_VERSION));
   BuildLayout();
   CreateMenuActions();
   InitColumns();
   setAcceptDrops(true);
 }
 
-TFMMain::~TFMMain() {
+MainWindow::~MainWindow() {
   delete wait_;
   // The view goes before the model it shows, and the model before the catalogue it observes.
   listViewport_->removeEventFilter(this);
@@ -126,7 +127,7 @@ TFMMain::~TFMMain() {
   model_ = nullptr;
 }
 
-void TFMMain::BuildLayout() {
+void MainWindow::BuildLayout() {
   resize(934, 490);
   auto* central = new QWidget(this);
   auto* outer = new QVBoxLayout(central);
@@ -142,19 +143,18 @@ void TFMMain::BuildLayout() {
     const char* caption;
     const char* icon;
     QStyle::StandardPixmap fallback;
-    void (TFMMain::*handler)();
+    void (MainWindow::*handler)();
   };
   const Command commands[] = {
-      {"btnOpenFile", "&Add File(s)", "document-open", QStyle::SP_FileIcon,
-       &TFMMain::btnOpenFileClick},
+      {"btnOpenFile", "&Add File(s)", "document-open", QStyle::SP_FileIcon, &MainWindow::AddFiles},
       {"btnOpenFolder", "A&dd Folder", "folder-open", QStyle::SP_DirOpenIcon,
-       &TFMMain::btnOpenClick},
+       &MainWindow::AddFolder},
       {"SpeedButton1", "Clear File(s)", "edit-clear", QStyle::SP_DialogResetButton,
-       &TFMMain::SpeedButton1Click},
+       &MainWindow::ClearList},
       {"btnApply", "Apply &Change", "dialog-ok-apply", QStyle::SP_DialogApplyButton,
-       &TFMMain::btnApplyClick},
+       &MainWindow::ApplyPreviews},
       {"SpeedButton2", "&Exit", "application-exit", QStyle::SP_DialogCloseButton,
-       &TFMMain::SpeedButton2Click},
+       &MainWindow::ExitProgram},
   };
   int left = 2;
   for (const Command& c : commands) {
@@ -193,16 +193,16 @@ void TFMMain::BuildLayout() {
   cbCheckAll_->move(9, 13);
   cbCheckAll_->adjustSize();
   cbCheckAll_->setChecked(true);
-  connect(cbCheckAll_, &QCheckBox::clicked, this, [this] { cbCheckAllClick(); });
+  connect(cbCheckAll_, &QCheckBox::clicked, this, [this] { CheckAllToggled(); });
   const Command modes[] = {
       {"btnSimple", "Simple Change", "appointment-new", QStyle::SP_FileDialogDetailedView,
-       &TFMMain::btnSimpleClick},
+       &MainWindow::SimpleChange},
       {"btnPart", "Piece Change", "x-office-calendar", QStyle::SP_FileDialogListView,
-       &TFMMain::btnPartClick},
+       &MainWindow::ShiftTimes},
       {"btnOther", "Copy From Other Date", "edit-copy", QStyle::SP_FileDialogContentsView,
-       &TFMMain::btnOtherClick},
+       &MainWindow::CopyOtherTime},
       {"btnFile", "Copy From Related Files", "edit-find", QStyle::SP_FileDialogToParent,
-       &TFMMain::btnFileClick},
+       &MainWindow::CopyRelated},
   };
   left = 80;
   for (const Command& c : modes) {
@@ -253,7 +253,7 @@ void TFMMain::BuildLayout() {
     Guarded([&] {
       {
         ReorderScope announce(*model_);
-        ctrl_->VTHeaderClick(column, MouseButton::Left);
+        ctrl_->HeaderClicked(column, MouseButton::Left);
       }
       ShowSortIndicator();
     });
@@ -291,16 +291,16 @@ void TFMMain::BuildLayout() {
 }
 
 // Every menu action is made here; a new command adds one line to the table.
-void TFMMain::CreateMenuActions() {
+void MainWindow::CreateMenuActions() {
   struct MenuItem {
     const char* name;
     const char* caption;
-    void (TFMMain::*handler)();
+    void (MainWindow::*handler)();
   };
   const MenuItem items[] = {
-      {"m1", "About", &TFMMain::m1Click},
-      {"Help1", "Help", &TFMMain::Help1Click},
-      {"UndoLastApply1", "Undo Last Apply", &TFMMain::UndoLastApplyClick},
+      {"m1", "About", &MainWindow::ShowAbout},
+      {"Help1", "Help", &MainWindow::ShowHelp},
+      {"UndoLastApply1", "Undo Last Apply", &MainWindow::UndoLastApply},
   };
   for (const MenuItem& item : items) {
     QAction* action = menuBar()->addAction(QString::fromLatin1(item.caption));
@@ -311,7 +311,7 @@ void TFMMain::CreateMenuActions() {
   }
 }
 
-void TFMMain::InitColumns() {
+void MainWindow::InitColumns() {
   BuiltColumns built;
   try {
     built = ctrl_->BuildColumns(config_->Root().nodes());
@@ -349,7 +349,7 @@ void TFMMain::InitColumns() {
     header->setSectionHidden(static_cast<int>(i), !built.columns[i].shown);
 }
 
-void TFMMain::ApplyColumnVisibility(const std::vector<bool>& shown) {
+void MainWindow::ApplyColumnVisibility(const std::vector<bool>& shown) {
   QHeaderView* header = vt_->header();
   for (std::size_t i = 0; i < shown.size() && static_cast<int>(i) < header->count(); ++i) {
     const int column = static_cast<int>(i);
@@ -360,7 +360,7 @@ void TFMMain::ApplyColumnVisibility(const std::vector<bool>& shown) {
   }
 }
 
-std::vector<ColumnLayout> TFMMain::CurrentColumnLayout() const {
+std::vector<ColumnLayout> MainWindow::CurrentColumnLayout() const {
   const QHeaderView* header = vt_->header();
   std::vector<ColumnLayout> layout;
   for (int i = 0; i < header->count(); ++i) {
@@ -373,7 +373,7 @@ std::vector<ColumnLayout> TFMMain::CurrentColumnLayout() const {
   return layout;
 }
 
-void TFMMain::ExpandOpenNodes(int firstTop, int lastTop) {
+void MainWindow::ExpandOpenNodes(int firstTop, int lastTop) {
   std::vector<const CatalogueNode*> open;
   for (int row = firstTop; row <= lastTop; ++row) {
     const CatalogueNode* node = model_->NodeOf(model_->index(row, 0));
@@ -388,30 +388,30 @@ void TFMMain::ExpandOpenNodes(int firstTop, int lastTop) {
   }
 }
 
-void TFMMain::ShowSortIndicator() {
+void MainWindow::ShowSortIndicator() {
   vt_->header()->setSortIndicator(ctrl_->SortColumn, ctrl_->SortDirection == SortOrder::Ascending
                                                          ? Qt::AscendingOrder
                                                          : Qt::DescendingOrder);
 }
 
-void TFMMain::SortList() {
+void MainWindow::SortList() {
   ReorderScope announce(*model_);
   ctrl_->SortTree();
 }
 
-QToolButton* TFMMain::Button(const QString& objectName) const {
+QToolButton* MainWindow::Button(const QString& objectName) const {
   return findChild<QToolButton*>(objectName);
 }
 
-QAction* TFMMain::MenuAction(const QString& objectName) const {
+QAction* MainWindow::MenuAction(const QString& objectName) const {
   for (QAction* a : menuActions_)
     if (a->objectName() == objectName) return a;
   return nullptr;
 }
 
-void TFMMain::ShowError(const QString& text) { ask_.showMessage(this, text); }
+void MainWindow::ShowError(const QString& text) { ask_.showMessage(this, text); }
 
-void TFMMain::Guarded(const std::function<void()>& command) {
+void MainWindow::Guarded(const std::function<void()>& command) {
   try {
     command();
   } catch (const std::exception& e) {
@@ -421,7 +421,7 @@ void TFMMain::Guarded(const std::function<void()>& command) {
   }
 }
 
-void TFMMain::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shown_) return;
   shown_ = true;
@@ -437,7 +437,7 @@ void TFMMain::showEvent(QShowEvent* event) {
   }
 }
 
-void TFMMain::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   if (!layoutSaved_) {
     layoutSaved_ = true;
     Guarded([&] { ctrl_->SaveColumnLayout(CurrentColumnLayout()); });
@@ -448,7 +448,7 @@ void TFMMain::closeEvent(QCloseEvent* event) {
 
 // ---- Commands ----
 
-void TFMMain::btnOpenFileClick() {
+void MainWindow::AddFiles() {
   const QStringList files = ask_.chooseFiles(this);
   if (files.isEmpty()) return;
   Guarded([&] {
@@ -457,7 +457,7 @@ void TFMMain::btnOpenFileClick() {
   });
 }
 
-void TFMMain::btnOpenClick() {
+void MainWindow::AddFolder() {
   const QString folder = ask_.chooseFolder(this);
   Guarded([&] {
     if (!folder.isEmpty()) {
@@ -481,12 +481,12 @@ void TFMMain::btnOpenClick() {
   Guarded([&] { SortList(); });
 }
 
-void TFMMain::AddDroppedPaths(const QStringList& paths) {
+void MainWindow::AddDroppedPaths(const QStringList& paths) {
   if (paths.isEmpty()) return;
   // Every dropped item is read off the GUI thread, then all are added in drop order in one
   // update. Cancel adds nothing.
   struct Item {
-    std::optional<TFileEntry> file;
+    std::optional<FileEntry> file;
     FolderTree folder;
     bool isFolder = false;
   };
@@ -532,11 +532,11 @@ void TFMMain::AddDroppedPaths(const QStringList& paths) {
   });
 }
 
-void TFMMain::SpeedButton1Click() { catalogue_.Clear(); }
+void MainWindow::ClearList() { catalogue_.Clear(); }
 
-void TFMMain::SpeedButton2Click() { close(); }
+void MainWindow::ExitProgram() { close(); }
 
-void TFMMain::btnApplyClick() {
+void MainWindow::ApplyPreviews() {
   Guarded([&] {
     const ApplySnapshot snapshot = ctrl_->TakeApplySnapshot();
     ApplyResult result;
@@ -552,7 +552,7 @@ void TFMMain::btnApplyClick() {
   });
 }
 
-void TFMMain::UndoLastApplyClick() {
+void MainWindow::UndoLastApply() {
   Guarded([&] {
     UndoRun run;
     BackgroundWork::Run(
@@ -562,86 +562,64 @@ void TFMMain::UndoLastApplyClick() {
   });
 }
 
-void TFMMain::cbCheckAllClick() { CheckAll(catalogue_, cbCheckAll_->isChecked()); }
+void MainWindow::CheckAllToggled() { CheckAll(catalogue_, cbCheckAll_->isChecked()); }
 
-void TFMMain::btnSimpleClick() {
+void MainWindow::SimpleChange() {
   const RegionalSettings settings = settings_;
-  TfmSimpleChanger dialog(
+  SimpleChangeDialog dialog(
       settings, [settings](const LocalDateTime& t) { return SimpleChangeRowText(t, t, settings); });
   if (ask_.runDialog(dialog) != QDialog::Accepted) return;
-  Guarded([&] {
-    ctrl_->SimpleChange(dialog.GetCreateChecked(), dialog.GetAccessChecked(),
-                        dialog.GetWriteChecked(), dialog.GetCreateText(), dialog.GetAccessText(),
-                        dialog.GetWriteText());
-  });
+  Guarded([&] { ctrl_->SimpleChange(dialog.GetTakePart(), dialog.GetTexts()); });
 }
 
-void TFMMain::btnPartClick() {
-  TfmPieceChanger dialog;
+void MainWindow::ShiftTimes() {
+  ShiftTimesDialog dialog;
   dialog.SetMessageSink(
       [this](QWidget* parent, const QString& text) { ask_.showMessage(parent, text); });
   // Amounts are checked before the dialog closes, so a typing slip keeps it open.
-  dialog.SetAcceptCheck([](const TfmPieceChanger& d) -> QString {
-    const struct {
-      bool take;
-      bool plus;
-      std::string pieces;
-      TimeKind kind;
-    } rows[] = {
-        {d.GetCreateChecked(), d.GetCreatePlus(), d.GetCreatePieces(), TimeKind::Create},
-        {d.GetAccessChecked(), d.GetAccessPlus(), d.GetAccessPieces(), TimeKind::Access},
-        {d.GetWriteChecked(), d.GetWritePlus(), d.GetWritePieces(), TimeKind::Write},
-    };
-    for (const auto& row : rows) {
-      if (!row.take) continue;
+  dialog.SetAcceptCheck([](const ShiftTimesDialog& d) -> QString {
+    const PerKind<bool> take = d.GetTakePart();
+    const PerKind<KindShift> shifts = d.GetShifts();
+    for (const TimeKind kind : kTimeKinds) {
+      if (!take[kind]) continue;
       try {
-        ParsePieces(row.pieces, row.plus);
+        ParsePieces(shifts[kind].pieces, shifts[kind].plus);
       } catch (const PieceAmountError& e) {
-        return QString::fromUtf8(e.WithKind(row.kind).what());
+        return QString::fromUtf8(e.WithKind(kind).what());
       }
     }
     return {};
   });
   if (ask_.runDialog(dialog) != QDialog::Accepted) return;
-  Guarded([&] {
-    ctrl_->PieceChange(dialog.GetCreateChecked(), dialog.GetAccessChecked(),
-                       dialog.GetWriteChecked(), dialog.GetCreatePlus(), dialog.GetAccessPlus(),
-                       dialog.GetWritePlus(), dialog.GetCreatePieces(), dialog.GetAccessPieces(),
-                       dialog.GetWritePieces());
-  });
+  Guarded([&] { ctrl_->PieceChange(dialog.GetTakePart(), dialog.GetShifts()); });
 }
 
-void TFMMain::btnOtherClick() {
-  TfmPropChanger dialog;
+void MainWindow::CopyOtherTime() {
+  CopyOtherTimeDialog dialog;
   if (ask_.runDialog(dialog) != QDialog::Accepted) return;
-  Guarded([&] {
-    ctrl_->CopyFromOtherDate(dialog.GetCreateChecked(), dialog.GetAccessChecked(),
-                             dialog.GetWriteChecked(), dialog.GetCreateSource(),
-                             dialog.GetAccessSource(), dialog.GetWriteSource());
-  });
+  Guarded([&] { ctrl_->CopyFromOtherDate(dialog.GetTakePart(), dialog.GetSources()); });
 }
 
-void TFMMain::btnFileClick() {
-  TfmFileChanger dialog;
+void MainWindow::CopyRelated() {
+  CopyRelatedDialog dialog;
   dialog.SetFolderChooser([this](QWidget* parent) { return ask_.chooseFolder(parent); });
   dialog.SetMessageSink(
       [this](QWidget* parent, const QString& text) { ask_.showMessage(parent, text); });
   if (ask_.runDialog(dialog) != QDialog::Accepted) return;
   Guarded([&] {
     const RelatedFilesResult result =
-        ctrl_->CopyFromRelatedFiles(dialog.GetCreateChecked(), dialog.GetAccessChecked(),
-                                    dialog.GetWriteChecked(), dialog.GetFolder());
+        ctrl_->CopyFromRelatedFiles(dialog.GetTakePart(), dialog.GetFolder());
     ApplyColumnVisibility(result.columnShown);
     if (!result.columnProblem.empty()) ShowError(FromCore(result.columnProblem));
   });
 }
 
-void TFMMain::m1Click() {
-  TFMAbout about(this);
+void MainWindow::ShowAbout() {
+  AboutBox about(this);
   ask_.runDialog(about);
 }
 
-void TFMMain::Help1Click() { OpenWebSite(); }
+void MainWindow::ShowHelp() { OpenWebSite(); }
 
 // ---- Drops, anywhere on the window ----
 
@@ -663,15 +641,15 @@ QStringList LocalFiles(const QMimeData* mime) {
 
 }  // namespace
 
-void TFMMain::dragEnterEvent(QDragEnterEvent* event) {
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
   if (HasLocalFiles(event->mimeData())) event->acceptProposedAction();
 }
 
-void TFMMain::dragMoveEvent(QDragMoveEvent* event) {
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
   if (HasLocalFiles(event->mimeData())) event->acceptProposedAction();
 }
 
-void TFMMain::dropEvent(QDropEvent* event) {
+void MainWindow::dropEvent(QDropEvent* event) {
   if (!HasLocalFiles(event->mimeData())) return;
   event->acceptProposedAction();
   const QStringList paths = LocalFiles(event->mimeData());
@@ -679,7 +657,7 @@ void TFMMain::dropEvent(QDropEvent* event) {
   QTimer::singleShot(0, this, [this, paths] { AddDroppedPaths(paths); });
 }
 
-bool TFMMain::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (listViewport_ != nullptr && watched == listViewport_) {
     switch (event->type()) {
       case QEvent::DragEnter:

@@ -10,9 +10,9 @@
 #include <QStringList>
 
 #include "core/catalogue/catalogue.h"
-#include "core/catalogue/controller.h"
 #include "core/catalogue/regional_settings.h"
 #include "core/columns/config_store.h"
+#include "core/controller/list_controller.h"
 #include "gui/app/catalogue_model.h"
 
 class QAction;
@@ -24,11 +24,11 @@ class QTreeView;
 
 namespace stampwright::gui {
 
-class TWaitForm;
+class WaitWindow;
 
 // The program's main window: the command bar, the change-mode bar, the file list and the status
 // bar. Each command collects what it needs, calls the core and shows the result.
-class TFMMain : public QMainWindow {
+class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
@@ -46,34 +46,34 @@ class TFMMain : public QMainWindow {
     std::function<void(QWidget* parent, const QString& text)> showMessage;
   };
 
-  explicit TFMMain(Options options = {}, QWidget* parent = nullptr);
-  ~TFMMain() override;
+  explicit MainWindow(Options options = {}, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   Interaction& Ask() { return ask_; }
 
   // The commands.
-  void btnOpenFileClick();
-  void btnOpenClick();
+  void AddFiles();
+  void AddFolder();
   void AddDroppedPaths(const QStringList& paths);
-  void SpeedButton1Click();
-  void btnApplyClick();
-  void SpeedButton2Click();
-  void cbCheckAllClick();
-  void btnSimpleClick();
-  void btnPartClick();
-  void btnOtherClick();
-  void btnFileClick();
-  void m1Click();
-  void Help1Click();
-  void UndoLastApplyClick();
+  void ClearList();
+  void ApplyPreviews();
+  void ExitProgram();
+  void CheckAllToggled();
+  void SimpleChange();
+  void ShiftTimes();
+  void CopyOtherTime();
+  void CopyRelated();
+  void ShowAbout();
+  void ShowHelp();
+  void UndoLastApply();
 
   // Parts that tests and the screenshot tour look at.
   Catalogue& List() { return catalogue_; }
-  TFACtrl& Controller() { return *ctrl_; }
-  TConfig& ConfigStore() { return *config_; }
+  ListController& Controller() { return *ctrl_; }
+  ConfigStore& ColumnStore() { return *config_; }
   CatalogueModel& Model() { return *model_; }
   QTreeView* VT() const { return vt_; }
-  TWaitForm& WaitForm() const { return *wait_; }
+  WaitWindow& WaitForm() const { return *wait_; }
   QCheckBox* CheckAllBox() const { return cbCheckAll_; }
   QToolButton* Button(const QString& objectName) const;
   QAction* MenuAction(const QString& objectName) const;
@@ -107,13 +107,13 @@ class TFMMain : public QMainWindow {
   Options options_;
   RegionalSettings settings_;
   Catalogue catalogue_;
-  std::unique_ptr<TConfig> config_;
-  std::unique_ptr<TFACtrl> ctrl_;
+  std::unique_ptr<ConfigStore> config_;
+  std::unique_ptr<ListController> ctrl_;
   std::unique_ptr<Cells> cells_;
   CatalogueModel* model_ = nullptr;
   QTreeView* vt_ = nullptr;
   QWidget* listViewport_ = nullptr;  // drops on the list are the window's drops
-  TWaitForm* wait_ = nullptr;
+  WaitWindow* wait_ = nullptr;
   QCheckBox* cbCheckAll_ = nullptr;
   QLabel* statusPanel_ = nullptr;
   std::vector<QAction*> menuActions_;

@@ -87,7 +87,7 @@ TEST_F(AddFilesTest, AFileEntryIsFilledFromTheItemWithPreviewsEqualToItsTimes) {
   Catalogue list;
   CatalogueNode* node = AddFileEntry(path, list, settings_);
   ASSERT_NE(node, nullptr);
-  const TFileEntry& e = node->entry;
+  const FileEntry& e = node->entry;
   EXPECT_EQ(e.FullPath(), path);
   EXPECT_EQ(e.FileName(), "report.final.pdf");
   EXPECT_EQ(e.FileSize(), "10");
@@ -101,7 +101,7 @@ TEST_F(AddFilesTest, AFileEntryIsFilledFromTheItemWithPreviewsEqualToItsTimes) {
   EXPECT_EQ(e.CurrentTime(TimeKind::Create),
             info->times.birth ? FileTimeToText(*info->times.birth, settings_) : "");
   for (TimeKind k : kTimeKinds) EXPECT_EQ(e.PreviewTime(k), e.CurrentTime(k));
-  EXPECT_EQ(e.Changed, 0);
+  EXPECT_EQ(e.PendingWrite, false);
   EXPECT_TRUE(node->checked);
   EXPECT_TRUE(e.Text(ColumnKind::Description).empty());
   EXPECT_TRUE(e.Text(ColumnKind::CopyFromFullPath).empty());
@@ -153,7 +153,7 @@ TEST_F(AddFilesTest, AFolderTreeKeepsListingOrderHiddenItemsAndExactTotalsAtEver
   t_.Folder("top/.sub3");
 
   Catalogue list;
-  list.AddTopLevel(TFileEntry{});  // something already there
+  list.AddTopLevel(FileEntry{});  // something already there
   const ReadSummary s = AddFolder(list, top, settings_);
   EXPECT_EQ(s.entries, 9u);
   ASSERT_EQ(list.TopLevel().size(), 2u);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/catalogue/add_files.h"
-#include "core/catalogue/controller.h"
+#include "core/controller/list_controller.h"
 #include "support/scoped_time_zone.h"
 #include "support/temp_tree.h"
 
@@ -53,7 +53,7 @@ class ApplyChangesTest : public ::testing::Test {
   // What a change operation does to an entry.
   static void SetNewWrite(CatalogueNode& node, const std::string& text = kNewWrite) {
     node.entry.SetPreviewTime(TimeKind::Write, text);
-    node.entry.Changed = 1;
+    node.entry.PendingWrite = true;
   }
 
   ScopedTimeZone zone_{"Europe/Berlin"};
@@ -61,7 +61,7 @@ class ApplyChangesTest : public ::testing::Test {
   TempTree t_;
   Catalogue list_;
   RecordingFileSystem fs_;
-  TFACtrl ctrl_{list_, settings_, fs_};
+  ListController ctrl_{list_, settings_, fs_};
 };
 
 TEST(SuccessRate, IsRoundedHalfAwayFromZeroWithTheSettingsDecimalSeparator) {
@@ -108,13 +108,13 @@ TEST_F(ApplyChangesTest, WrittenEntriesTakeTheirPreviewsAndADeletedFileIsCounted
         std::tuple{&b, std::string("02.01.2020 10:00:00"), kNewWriteUtc + 86400}}) {
     EXPECT_EQ(n->entry.CurrentTime(TimeKind::Write), text);
     EXPECT_EQ(n->entry.PreviewTime(TimeKind::Write), text);
-    EXPECT_EQ(n->entry.Changed, 0);
+    EXPECT_EQ(n->entry.PendingWrite, false);
     EXPECT_EQ(WriteSecondsOf(n->entry.FullPath()), seconds);
   }
-  EXPECT_EQ(gone.entry.Changed, 1);
+  EXPECT_EQ(gone.entry.PendingWrite, true);
   EXPECT_NE(gone.entry.CurrentTime(TimeKind::Write), kNewWrite);
   EXPECT_EQ(gone.entry.PreviewTime(TimeKind::Write), kNewWrite);
-  EXPECT_EQ(same.entry.Changed, 0);
+  EXPECT_EQ(same.entry.PendingWrite, false);
   EXPECT_EQ(same.entry.CurrentTime(TimeKind::Write), unchangedText);
   EXPECT_EQ(WriteSecondsOf(same.entry.FullPath()), kOldWriteUtc);
 
@@ -145,8 +145,8 @@ TEST_F(ApplyChangesTest,
   EXPECT_EQ(fs_.written, walkOrder);
   EXPECT_EQ(walkOrder.front(), t_.Path("checked"));
   const CatalogueNode& unchecked = *list_.TopLevel()[1];
-  EXPECT_EQ(unchecked.entry.Changed, 1);
-  EXPECT_EQ(unchecked.Children()[0]->entry.Changed, 0);
+  EXPECT_EQ(unchecked.entry.PendingWrite, true);
+  EXPECT_EQ(unchecked.Children()[0]->entry.PendingWrite, false);
   EXPECT_EQ(WriteSecondsOf(t_.Path("unchecked/g")), kNewWriteUtc);
 }
 
@@ -162,16 +162,16 @@ TEST_F(ApplyChangesTest, APreviewThatCannotBeReadFailsOnlyItsEntryAndTheRunGoesO
                                       ": '31.02.2024' is not a valid date and time");
   for (std::size_t i : {0u, 1u, 3u, 4u}) {
     EXPECT_EQ(WriteSecondsOf(nodes[i]->entry.FullPath()), kNewWriteUtc) << i;
-    EXPECT_EQ(nodes[i]->entry.Changed, 0) << i;
+    EXPECT_EQ(nodes[i]->entry.PendingWrite, false) << i;
   }
   EXPECT_EQ(WriteSecondsOf(nodes[2]->entry.FullPath()), kOldWriteUtc);
-  EXPECT_EQ(nodes[2]->entry.Changed, 1);
+  EXPECT_EQ(nodes[2]->entry.PendingWrite, true);
   EXPECT_EQ(nodes[2]->entry.PreviewTime(TimeKind::Write), "31.02.2024");
 }
 
 TEST_F(ApplyChangesTest, TheReportNamesTwentyFailuresAndCountsTheRest) {
   for (int i = 0; i < 23; ++i) {
-    TFileEntry e;
+    FileEntry e;
     e.SetText(ColumnKind::FullPath, t_.Path("missing" + std::to_string(i)));
     list_.AddTopLevel(std::move(e));
   }
@@ -202,13 +202,13 @@ TEST_F(ApplyChangesTest, CancelStopsAfterTheCurrentFileAndTheReportSaysHowManyWe
   EXPECT_TRUE(result.cancelled);
   EXPECT_EQ(result.visited, 2u);
   // Nothing of the list changes until the merge.
-  EXPECT_EQ(nodes[0]->entry.Changed, 1);
+  EXPECT_EQ(nodes[0]->entry.PendingWrite, true);
   EXPECT_EQ(ctrl_.FinishApply(snapshot, result),
             "total file: 2; success changed file: 2;success rate: 100,00%\n"
             "Cancelled: 3 checked entries were not visited.");
   for (std::size_t i = 0; i < 5; ++i) {
     const bool visited = i < 2;
-    EXPECT_EQ(nodes[i]->entry.Changed, visited ? 0 : 1) << i;
+    EXPECT_EQ(nodes[i]->entry.PendingWrite, !visited) << i;
     EXPECT_EQ(WriteSecondsOf(nodes[i]->entry.FullPath()), visited ? kNewWriteUtc : kOldWriteUtc)
         << i;
   }
@@ -219,12 +219,12 @@ TEST_F(ApplyChangesTest, AMergeIntoAListThatChangedMeanwhileLeavesForeignEntries
   const ApplySnapshot snapshot = ctrl_.TakeApplySnapshot();
   const ApplyResult result = ctrl_.WriteApplySnapshot(snapshot);
   list_.Clear();
-  TFileEntry other;
+  FileEntry other;
   other.SetText(ColumnKind::FullPath, "/elsewhere");
-  other.Changed = 1;
+  other.PendingWrite = true;
   list_.AddTopLevel(std::move(other));
   ctrl_.FinishApply(snapshot, result);
-  EXPECT_EQ(list_.TopLevel()[0]->entry.Changed, 1);
+  EXPECT_EQ(list_.TopLevel()[0]->entry.PendingWrite, true);
   EXPECT_TRUE(list_.TopLevel()[0]->entry.CurrentTime(TimeKind::Write).empty());
 }
 

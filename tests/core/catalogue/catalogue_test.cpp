@@ -8,8 +8,8 @@
 namespace stampwright {
 namespace {
 
-TFileEntry Named(const std::string& name) {
-  TFileEntry e;
+FileEntry Named(const std::string& name) {
+  FileEntry e;
   e.SetText(ColumnKind::FileName, name);
   return e;
 }
@@ -72,7 +72,7 @@ TEST(Catalogue, NestedBracketsNotifyOnceAtTheOutermostEndAlsoWhenTheWorkThrows) 
 }
 
 TEST(FileEntry, PreviewsFollowCurrentTimesUntilSetApartAndNeverFilledTextsStayEmpty) {
-  TFileEntry e;
+  FileEntry e;
   // The texts are independent fields: setting one never changes another.
   e.SetCurrentTime(TimeKind::Write, "3/7/2024 1:05:09 PM");
   EXPECT_EQ(e.PreviewTime(TimeKind::Write), "");

@@ -16,10 +16,10 @@ struct CountingObserver : CatalogueObserver {
 
 TEST(CheckAll, ReachesEveryDepthInOneUpdate) {
   Catalogue list;
-  CatalogueNode& folder = list.AddTopLevel(TFileEntry{});
-  CatalogueNode& inner = folder.AddChild(TFileEntry{});  // collapsed, never shown
-  inner.AddChild(TFileEntry{}).checked = false;
-  list.AddTopLevel(TFileEntry{}).checked = false;
+  CatalogueNode& folder = list.AddTopLevel(FileEntry{});
+  CatalogueNode& inner = folder.AddChild(FileEntry{});  // collapsed, never shown
+  inner.AddChild(FileEntry{}).checked = false;
+  list.AddTopLevel(FileEntry{}).checked = false;
   CountingObserver seen;
   list.AddObserver(&seen);
 

@@ -16,7 +16,7 @@ std::string TextFor(std::size_t kind, int round) {
 // Every kind holds its own text, whatever the order texts are set in: a current time never
 // drags its preview along and a preview never changes its current time.
 TEST(FileEntry, EveryKindHoldsItsOwnTextInAnyOrder) {
-  TFileEntry e;
+  FileEntry e;
   for (int round = 0; round < 3; ++round) {
     for (std::size_t i = 0; i < kColumnKindCount; ++i) {
       // Forwards, backwards, then previews first and current times last.
@@ -40,7 +40,7 @@ TEST(FileEntry, EveryKindHoldsItsOwnTextInAnyOrder) {
 TEST(FileEntry, PreviewsCostMemoryOnlyWhileSetApart) {
   const std::string time = "07/14/2019 03:30:12 PM";
   const std::string other = "12/31/2024 11:59:59 PM";
-  TFileEntry e;
+  FileEntry e;
   e.SetText(ColumnKind::FullPath, "/home/alice/Pictures/2019/Holiday/IMG_20190714_153012.jpg");
   for (TimeKind k : kTimeKinds) e.SetCurrentTime(k, time);
   const std::size_t added = e.HeapBytes();

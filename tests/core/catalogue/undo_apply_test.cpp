@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/catalogue/add_files.h"
-#include "core/catalogue/controller.h"
 #include "core/catalogue/time_text.h"
+#include "core/controller/list_controller.h"
 #include "core/platform/whole_file.h"
 #include "support/scoped_time_zone.h"
 #include "support/temp_tree.h"
@@ -55,7 +55,7 @@ class UndoApplyTest : public ::testing::Test {
   testing::TempTree tree_;
   RegionalSettings de_ = RegionalSettings::German();
   Catalogue list_;
-  TFACtrl ctrl_{list_, de_};
+  ListController ctrl_{list_, de_};
 
   // Adds a file with the given times; returns its node.
   CatalogueNode& AddFile(const std::string& name, Times times) {
@@ -88,7 +88,7 @@ TEST_F(UndoApplyTest, UndoSetsBackEveryNanosecondAndTheListShowsTheRestoredTimes
   // The list moved on meanwhile: the entry shows what the apply wrote.
   EXPECT_EQ(a.entry.CurrentTime(TimeKind::Write), "01.03.2024 10:00:00");
   b.entry.SetPreviewTime(TimeKind::Write, "05.05.2025");  // a pending change that undo replaces
-  b.entry.Changed = 1;
+  b.entry.PendingWrite = true;
 
   EXPECT_EQ(ctrl_.UndoLastApply(), "total file: 2; success changed file: 2;success rate: 100,00%");
   EXPECT_EQ(TimesOf(a.entry.FullPath()), aBefore);
@@ -98,7 +98,7 @@ TEST_F(UndoApplyTest, UndoSetsBackEveryNanosecondAndTheListShowsTheRestoredTimes
   EXPECT_EQ(a.entry.PreviewTime(TimeKind::Write), "29.02.2024 13:05:00");
   EXPECT_EQ(b.entry.CurrentTime(TimeKind::Access), "14.11.2023 23:13:20");
   EXPECT_EQ(b.entry.PreviewTime(TimeKind::Write), b.entry.CurrentTime(TimeKind::Write));
-  EXPECT_EQ(b.entry.Changed, 0);
+  EXPECT_EQ(b.entry.PendingWrite, false);
   EXPECT_TRUE(testing::LStat(ctrl_.JournalFile).st_size > 0);  // the journal stays
 }
 

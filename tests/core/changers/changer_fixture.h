@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/catalogue/catalogue.h"
-#include "core/catalogue/controller.h"
+#include "core/controller/list_controller.h"
 #include "core/platform/file_system.h"
 
 namespace stampwright::testing {
@@ -31,10 +31,10 @@ struct CountingObserver : CatalogueObserver {
   void CatalogueChanged(const CatalogueChange&) override { ++told; }
 };
 
-// An entry as adding makes it: current times, previews equal to them, Changed 0.
-inline TFileEntry MakeEntry(const std::string& name, const std::string& folder,
-                            std::array<std::string, 3> times, bool isFolder = false) {
-  TFileEntry e;
+// An entry as adding makes it: current times, previews equal to them, PendingWrite false.
+inline FileEntry MakeEntry(const std::string& name, const std::string& folder,
+                           std::array<std::string, 3> times, bool isFolder = false) {
+  FileEntry e;
   e.SetText(ColumnKind::FileName, name);
   e.SetText(ColumnKind::FullPath, folder + "/" + name);
   e.SetText(ColumnKind::FileType, isFolder ? "folder" : "file");
@@ -45,10 +45,11 @@ inline TFileEntry MakeEntry(const std::string& name, const std::string& folder,
   return e;
 }
 
-// One entry as a line: name, Changed mark and the three previews.
-inline std::string Line(const TFileEntry& e) {
-  return e.FileName() + " " + std::to_string(e.Changed) + " [" + e.PreviewTime(TimeKind::Create) +
-         "|" + e.PreviewTime(TimeKind::Access) + "|" + e.PreviewTime(TimeKind::Write) + "]";
+// One entry as a line: name, pending mark and the three previews.
+inline std::string Line(const FileEntry& e) {
+  return e.FileName() + " " + std::to_string(int{e.PendingWrite}) + " [" +
+         e.PreviewTime(TimeKind::Create) + "|" + e.PreviewTime(TimeKind::Access) + "|" +
+         e.PreviewTime(TimeKind::Write) + "]";
 }
 
 // A controller over a small list in US settings:
@@ -69,7 +70,7 @@ struct World {
         MakeEntry("b.txt", "/home/u/docs",
                   {"1/1/2021 1:00:00 AM", "1/1/2021 2:00:00 AM", "1/1/2021 3:00:00 AM"}));
     b.checked = false;
-    b.entry.Changed = 1;
+    b.entry.PendingWrite = true;
     b.entry.SetPreviewTime(TimeKind::Write, "1/2/2021 3:00:00 AM");
     CatalogueNode& sub =
         docs.AddChild(MakeEntry("sub", "/home/u/docs", {"4/4/2019", "4/5/2019", "4/6/2019"}, true));
@@ -88,13 +89,11 @@ struct World {
     tree.Walk([&](const CatalogueNode& n) { lines.push_back(Line(n.entry)); });
     return lines;
   }
-  std::array<bool, 3> Flags() const {
-    return {ctrl.ChangeCreate, ctrl.ChangeAccess, ctrl.ChangeWrite};
-  }
+  std::array<bool, 3> Flags() const { return ctrl.ChangedKinds.values; }
 
   NoFileSystem fs;
   Catalogue tree;
-  TFACtrl ctrl;
+  ListController ctrl;
   CountingObserver observer;
 };
 

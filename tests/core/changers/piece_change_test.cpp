@@ -49,12 +49,13 @@ TEST(ShiftTimeText, FailsOnABadBaseABadAmountOrAResultOutsideTheCalendar) {
   EXPECT_THROW(ShiftTimeText("1/1/0001", "0,0,1,0,0,0", false, us, 2026), ShiftRangeError);
 }
 
-using Op = std::function<void(TFACtrl&)>;
+using Op = std::function<void(ListController&)>;
 
 TEST(PieceChange, ShiftsEveryCheckedEntryFromItsCurrentTimes) {
-  const Op createPlusHourWriteMinusMonth = [](TFACtrl& c) {
-    c.PieceChange(true, false, true, true, true, false, "0,0,0,1,0,0", "not,a,number",
-                  "0,1,0,0,0,0");
+  const Op createPlusHourWriteMinusMonth = [](ListController& c) {
+    c.PieceChange({true, false, true},
+                  {KindShift{true, "0,0,0,1,0,0"}, KindShift{true, "not,a,number"},
+                   KindShift{false, "0,1,0,0,0,0"}});
   };
   struct Case {
     const char* what;
@@ -81,15 +82,18 @@ TEST(PieceChange, ShiftsEveryCheckedEntryFromItsCurrentTimes) {
        shifted,
        {true, false, true}},
       {"after a simple change the shift still starts from the current time",
-       {[](TFACtrl& c) { c.SimpleChange(true, true, true, "P1", "P2", "P3"); },
+       {[](ListController& c) {
+          c.SimpleChange({true, true, true}, {"P1", "P2", "P3"});
+        },
         createPlusHourWriteMinusMonth},
        {"docs 1 [1/5/2020 10:00:00 AM|P2|2/5/2020 9:00:00 AM]",
         "a.txt 1 [1/31/2023 11:00:00 AM|P2|5/15/2022]", kUntouched[2], kUntouched[3],
         "c.txt 1 [1/1/2024 12:59:59 AM|P2|6/7/2007]", "e.txt 1 [P1|P2|4/6/2025]"},
        {true, false, true}},
       {"all amounts zero rewrites the current times and marks the entries",
-       {[](TFACtrl& c) {
-         c.PieceChange(false, true, false, true, true, true, "", "0,0,0,0,0,0", "");
+       {[](ListController& c) {
+         c.PieceChange({false, true, false},
+                       {KindShift{true, ""}, KindShift{true, "0,0,0,0,0,0"}, KindShift{true, ""}});
        }},
        {"docs 1 [1/5/2020 9:00:00 AM|2/5/2020 9:00:00 AM|3/5/2020 9:00:00 AM]",
         "a.txt 1 [1/31/2023 10:00:00 AM|3/1/2024|6/15/2022]", kUntouched[2], kUntouched[3],
@@ -119,41 +123,48 @@ TEST(PieceChange, ABadAmountOrAResultOutsideTheCalendarChangesNothing) {
   };
   const Case cases[] = {
       {"a letter in the Access hours", [](World&) {},
-       [](TFACtrl& c) {
-         c.PieceChange(true, true, true, true, true, true, "0,0,0,1,0,0", "0,0,0,1x,0,0",
-                       "0,0,0,0,0,0");
+       [](ListController& c) {
+         c.PieceChange({true, true, true},
+                       {KindShift{true, "0,0,0,1,0,0"}, KindShift{true, "0,0,0,1x,0,0"},
+                        KindShift{true, "0,0,0,0,0,0"}});
        },
        "Access time, Hours: \"1x\" is not a whole number"},
       {"an empty Write field", [](World&) {},
-       [](TFACtrl& c) {
-         c.PieceChange(false, false, true, true, true, true, "", "", "0,0,,0,0,0");
+       [](ListController& c) {
+         c.PieceChange({false, false, true},
+                       {KindShift{true, ""}, KindShift{true, ""}, KindShift{true, "0,0,,0,0,0"}});
        },
        "Write time, Days: \"\" is empty, not a whole number"},
       {"a lone minus sign in the Create seconds", [](World&) {},
-       [](TFACtrl& c) {
-         c.PieceChange(true, false, false, false, true, true, "0,0,0,0,0,-", "", "");
+       [](ListController& c) {
+         c.PieceChange({true, false, false},
+                       {KindShift{false, "0,0,0,0,0,-"}, KindShift{true, ""}, KindShift{true, ""}});
        },
        "Create time, Seconds: \"-\" is a sign without a number"},
       {"a shift past 9999 on the last entry only",
        [](World& w) {
          w.tree.AddTopLevel(MakeEntry("late", "/srv", {"1/1/2000", "1/1/2000", "6/1/9999"}));
        },
-       [](TFACtrl& c) {
-         c.PieceChange(true, true, true, true, true, true, "0,0,0,0,0,0", "0,0,0,0,0,0",
-                       "0,7,0,0,0,0");
+       [](ListController& c) {
+         c.PieceChange({true, true, true},
+                       {KindShift{true, "0,0,0,0,0,0"}, KindShift{true, "0,0,0,0,0,0"},
+                        KindShift{true, "0,7,0,0,0,0"}});
        },
        "Write time of /srv/late: shifting '6/1/9999' gives a date outside the years 1 to 9999; "
        "nothing was changed"},
       {"a shift before year 1", [](World&) {},
-       [](TFACtrl& c) {
-         c.PieceChange(false, true, false, true, false, true, "", "2030,0,0,0,0,0", "");
+       [](ListController& c) {
+         c.PieceChange(
+             {false, true, false},
+             {KindShift{true, ""}, KindShift{false, "2030,0,0,0,0,0"}, KindShift{true, ""}});
        },
        "Access time of /home/u/docs: shifting '2/5/2020 9:00:00 AM' gives a date outside the "
        "years 1 to 9999; nothing was changed"},
       {"a current time that cannot be read",
        [](World& w) { w.tree.TopLevel()[1]->entry.SetCurrentTime(TimeKind::Access, "soon"); },
-       [](TFACtrl& c) {
-         c.PieceChange(false, true, false, true, true, true, "", "0,0,0,0,0,0", "");
+       [](ListController& c) {
+         c.PieceChange({false, true, false},
+                       {KindShift{true, ""}, KindShift{true, "0,0,0,0,0,0"}, KindShift{true, ""}});
        },
        "'soon' is not a valid date and time"},
   };
@@ -161,7 +172,7 @@ TEST(PieceChange, ABadAmountOrAResultOutsideTheCalendarChangesNothing) {
     SCOPED_TRACE(c.what);
     World w;
     c.prepare(w);
-    w.ctrl.ChangeCreate = true;  // left by an earlier operation
+    w.ctrl.ChangedKinds[TimeKind::Create] = true;  // left by an earlier operation
     const std::vector<std::string> before = w.Lines();
     const int told = w.observer.told;
     try {
@@ -180,7 +191,9 @@ TEST(PieceChange, ABadAmountOrAResultOutsideTheCalendarChangesNothing) {
 TEST(PieceChange, ABadAmountNamesItsKindAndFieldForTheDialog) {
   World w;
   try {
-    w.ctrl.PieceChange(true, true, false, true, true, true, "0,0,0,0,0,0", "0,abc,0,0,0,0", "");
+    w.ctrl.PieceChange(
+        {true, true, false},
+        {KindShift{true, "0,0,0,0,0,0"}, KindShift{true, "0,abc,0,0,0,0"}, KindShift{true, ""}});
     FAIL() << "no error";
   } catch (const PieceAmountError& e) {
     EXPECT_EQ(e.Kind(), TimeKind::Access);

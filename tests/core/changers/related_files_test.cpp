@@ -24,19 +24,19 @@ class TempConfig {
  public:
   explicit TempConfig(const std::string& text = std::string(kDefaultConfigDocument))
       : file_(dir_.File("StampwrightConfig.xml", text)), store_(file_) {}
-  TConfig& Store() { return store_; }
-  TXMLNodesType Nodes() { return store_.Root().nodes(); }
+  ConfigStore& Store() { return store_; }
+  ColumnList Nodes() { return store_.Root().nodes(); }
 
  private:
   TempTree dir_;
   std::string file_;
-  TConfig store_;
+  ConfigStore store_;
 };
 
 TEST(FindCheckedEntryByName, MatchesTheFirstCheckedEntryOfTheTrimmedNameAsTheIndexDoes) {
   Catalogue tree;
   NoFileSystem fs;
-  TFACtrl ctrl(tree, RegionalSettings::EnglishUnitedStates(), fs);
+  ListController ctrl(tree, RegionalSettings::EnglishUnitedStates(), fs);
   const std::array<std::string, 3> t = {"1/1/2020", "1/1/2020", "1/1/2020"};
   CatalogueNode& skipped = tree.AddTopLevel(MakeEntry("same.txt", "/u", t));
   skipped.checked = false;
@@ -124,7 +124,7 @@ class RelatedFilesTest : public ::testing::Test {
   std::vector<std::string> Lines() const {
     std::vector<std::string> lines;
     tree.Walk([&](const CatalogueNode& n) {
-      const TFileEntry& e = n.entry;
+      const FileEntry& e = n.entry;
       std::string from = e.Text(ColumnKind::CopyFromFullPath);
       if (from.rfind(src, 0) == 0) from = "<src>" + from.substr(src.size());
       lines.push_back(Line(e) + " " + e.Text(ColumnKind::CopyFromFileName) + " " + from);
@@ -138,7 +138,7 @@ class RelatedFilesTest : public ::testing::Test {
   ScopedTimeZone zone;
   NoFileSystem fs;
   Catalogue tree;
-  TFACtrl ctrl;
+  ListController ctrl;
   CountingObserver observer;
 };
 
@@ -149,7 +149,7 @@ TEST_F(RelatedFilesTest, CopiesTheTimesOfTheLastSameNamedItemInSearchOrder) {
           ? "a.txt 1 [1/1/2000|1/10/2008 10:20:00 PM|3/13/2011 8:06:40 AM] a.txt <src>/sub/a.txt"
           : "a.txt 1 [1/1/2000|9/9/2001 3:46:40 AM|11/9/2004 12:33:20 PM] a.txt <src>/a.txt";
 
-  const RelatedFilesResult r = ctrl.CopyFromRelatedFiles(false, true, true, src);
+  const RelatedFilesResult r = ctrl.CopyFromRelatedFiles({false, true, true}, src);
   EXPECT_EQ(r.matched, 7u);
   const std::vector<std::string> expected = {
       "list 0 [1/1/2000|1/1/2000|1/1/2000]  ",
@@ -166,24 +166,22 @@ TEST_F(RelatedFilesTest, CopiesTheTimesOfTheLastSameNamedItemInSearchOrder) {
       "outside.txt 0 [1/1/2000|1/1/2000|1/1/2000]  ",
   };
   EXPECT_EQ(Lines(), expected);
-  EXPECT_EQ(ctrl.FindCheckedEntryByName("b.txt")->entry.Changed, 1);
-  EXPECT_EQ(ctrl.FindCheckedEntryByName("deep.txt")->entry.Changed, 1);
-  EXPECT_EQ((std::array<bool, 3>{ctrl.ChangeCreate, ctrl.ChangeAccess, ctrl.ChangeWrite}),
-            (std::array<bool, 3>{false, true, true}));
+  EXPECT_EQ(ctrl.FindCheckedEntryByName("b.txt")->entry.PendingWrite, true);
+  EXPECT_EQ(ctrl.FindCheckedEntryByName("deep.txt")->entry.PendingWrite, true);
+  EXPECT_EQ(ctrl.ChangedKinds.values, (std::array<bool, 3>{false, true, true}));
   EXPECT_EQ(observer.told, 1);
 }
 
 TEST_F(RelatedFilesTest, OnlyTheKindsTakingPartAreCopiedButTheSourceIsAlwaysRecorded) {
-  ctrl.CopyFromRelatedFiles(false, false, true, src + "/docs/../");
-  const TFileEntry& docs = ctrl.FindCheckedEntryByName("docs")->entry;
+  ctrl.CopyFromRelatedFiles({false, false, true}, src + "/docs/../");
+  const FileEntry& docs = ctrl.FindCheckedEntryByName("docs")->entry;
   EXPECT_EQ(Line(docs), "docs 1 [1/1/2000|1/1/2000|7/14/2017 4:40:00 AM]");
   EXPECT_EQ(docs.Text(ColumnKind::CopyFromFullPath), src + "/docs/../docs");
-  EXPECT_EQ((std::array<bool, 3>{ctrl.ChangeCreate, ctrl.ChangeAccess, ctrl.ChangeWrite}),
-            (std::array<bool, 3>{false, false, true}));
+  EXPECT_EQ(ctrl.ChangedKinds.values, (std::array<bool, 3>{false, false, true}));
 
   // With Create taking part, an item with a birth time gives its own text; one without keeps the
   // preview.
-  ctrl.CopyFromRelatedFiles(true, false, false, src);
+  ctrl.CopyFromRelatedFiles({true, false, false}, src);
   std::string reason;
   const auto info = platform::ReadPathItem(t.Path("src/docs"), reason);
   ASSERT_TRUE(info) << reason;
@@ -198,11 +196,11 @@ TEST_F(RelatedFilesTest, NoMatchOrAMissingFolderStillSetsTheFlagsAndShowsTheCopy
     SCOPED_TRACE(folder);
     TempConfig fresh;
     ctrl.ColumnConfig = &fresh.Store();
-    TXMLNodesType columns = fresh.Nodes();
-    const RelatedFilesResult r = ctrl.CopyFromRelatedFiles(true, false, false, folder);
+    ColumnList columns = fresh.Nodes();
+    const RelatedFilesResult r = ctrl.CopyFromRelatedFiles({true, false, false}, folder);
     EXPECT_EQ(r.matched, 0u);
     EXPECT_EQ(Lines(), before);
-    EXPECT_TRUE(ctrl.ChangeCreate);
+    EXPECT_TRUE(ctrl.ChangedKinds[TimeKind::Create]);
     EXPECT_EQ(r.columnShown, std::vector<bool>(11, true));
     EXPECT_TRUE(r.columnProblem.empty());
     EXPECT_TRUE(columns.Node(9).Visible());
@@ -240,13 +238,13 @@ TEST_F(RelatedFilesTest, AColumnConfigurationProblemIsReportedAndTheFoundTimesSt
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Catalogue fresh;
-    TFACtrl other(fresh, RegionalSettings::EnglishUnitedStates(), fs);
+    ListController other(fresh, RegionalSettings::EnglishUnitedStates(), fs);
     fresh.AddTopLevel(MakeEntry("b.txt", "/l", {"1/1/2000", "1/1/2000", "1/1/2000"}));
     TempConfig store(c.document);
     other.ColumnConfig = &store.Store();
-    const RelatedFilesResult r = other.CopyFromRelatedFiles(true, true, true, src);
+    const RelatedFilesResult r = other.CopyFromRelatedFiles({true, true, true}, src);
     EXPECT_EQ(r.matched, 1u);
-    EXPECT_EQ(fresh.TopLevel()[0]->entry.Changed, 1);
+    EXPECT_EQ(fresh.TopLevel()[0]->entry.PendingWrite, true);
     EXPECT_EQ(fresh.TopLevel()[0]->entry.Text(ColumnKind::CopyFromFileName), "b.txt");
     EXPECT_EQ(r.columnShown, c.shown);
     EXPECT_EQ(r.columnProblem, c.problem);
@@ -257,7 +255,7 @@ TEST_F(RelatedFilesTest, AColumnConfigurationProblemIsReportedAndTheFoundTimesSt
   for (int i = 0; i < 11; ++i) bad += i == 3 ? "<node Visible=\"maybe\"/>" : node;
   TempConfig store(bad + "</nodes></config>");
   ctrl.ColumnConfig = &store.Store();
-  const RelatedFilesResult r = ctrl.CopyFromRelatedFiles(true, true, true, src);
+  const RelatedFilesResult r = ctrl.CopyFromRelatedFiles({true, true, true}, src);
   EXPECT_EQ(r.matched, 7u);
   EXPECT_TRUE(r.columnShown.empty());
   EXPECT_NE(r.columnProblem.find("Visible"), std::string::npos) << r.columnProblem;
@@ -266,7 +264,7 @@ TEST_F(RelatedFilesTest, AColumnConfigurationProblemIsReportedAndTheFoundTimesSt
 TEST_F(RelatedFilesTest, TheListedFolderItselfGivesEachFileItsOwnTimesAndPath) {
   // Entries made from the files themselves, with previews set apart by an earlier change.
   Catalogue own;
-  TFACtrl c(own, RegionalSettings::EnglishUnitedStates(), fs);
+  ListController c(own, RegionalSettings::EnglishUnitedStates(), fs);
   for (const char* name : {"a.txt", "b.txt", "Report.doc"}) {
     std::string reason;
     const std::string path = src + "/" + name;
@@ -275,11 +273,11 @@ TEST_F(RelatedFilesTest, TheListedFolderItselfGivesEachFileItsOwnTimesAndPath) {
     const auto text = [&](FileInstant i) { return FileTimeToText(i, c.Settings()); };
     own.AddTopLevel(MakeEntry(name, src, {"", text(info->times.access), text(info->times.write)}));
   }
-  c.SimpleChange(false, true, true, "", "1/1/1990", "1/1/1990");
+  c.SimpleChange({false, true, true}, {"", "1/1/1990", "1/1/1990"});
 
-  c.CopyFromRelatedFiles(false, true, true, src + "/");
+  c.CopyFromRelatedFiles({false, true, true}, src + "/");
   own.Walk([&](const CatalogueNode& n) {
-    const TFileEntry& e = n.entry;
+    const FileEntry& e = n.entry;
     EXPECT_EQ(e.PreviewTime(TimeKind::Access), e.CurrentTime(TimeKind::Access)) << e.FileName();
     EXPECT_EQ(e.PreviewTime(TimeKind::Write), e.CurrentTime(TimeKind::Write)) << e.FileName();
     EXPECT_EQ(e.Text(ColumnKind::CopyFromFullPath), e.FullPath());  // one "/" only
@@ -288,23 +286,22 @@ TEST_F(RelatedFilesTest, TheListedFolderItselfGivesEachFileItsOwnTimesAndPath) {
 
 TEST_F(RelatedFilesTest, NothingTakingPartOrNoFolderChangesNothing) {
   const std::vector<std::string> before = Lines();
-  TXMLNodesType columns = config.Nodes();
-  const RelatedFilesResult r = ctrl.CopyFromRelatedFiles(false, false, false, src);
+  ColumnList columns = config.Nodes();
+  const RelatedFilesResult r = ctrl.CopyFromRelatedFiles({false, false, false}, src);
   EXPECT_EQ(r.matched, 0u);
   EXPECT_TRUE(r.columnShown.empty());
   EXPECT_FALSE(columns.Node(9).Visible());
-  EXPECT_THROW(ctrl.CopyFromRelatedFiles(true, true, true, ""), std::invalid_argument);
+  EXPECT_THROW(ctrl.CopyFromRelatedFiles({true, true, true}, ""), std::invalid_argument);
   EXPECT_FALSE(columns.Node(9).Visible());
   EXPECT_EQ(Lines(), before);
-  EXPECT_EQ((std::array<bool, 3>{ctrl.ChangeCreate, ctrl.ChangeAccess, ctrl.ChangeWrite}),
-            (std::array<bool, 3>{false, false, false}));
+  EXPECT_EQ(ctrl.ChangedKinds.values, (std::array<bool, 3>{false, false, false}));
   EXPECT_EQ(observer.told, 0);
 }
 
 TEST(ApplyColumnVisibility, GivesEveryDescriptionsVisibleInOrder) {
   Catalogue tree;
   NoFileSystem fs;
-  TFACtrl ctrl(tree, RegionalSettings::EnglishUnitedStates(), fs);
+  ListController ctrl(tree, RegionalSettings::EnglishUnitedStates(), fs);
   struct Case {
     const char* document;
     std::vector<bool> shown;  // empty: throws

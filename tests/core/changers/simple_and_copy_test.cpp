@@ -6,7 +6,7 @@
 namespace stampwright::testing {
 namespace {
 
-using Op = std::function<void(TFACtrl&)>;
+using Op = std::function<void(ListController&)>;
 
 struct OpCase {
   const char* what;
@@ -31,21 +31,25 @@ void RunCases(const std::vector<OpCase>& cases) {
 }
 
 TEST(SimpleChange, SetsThePreviewsOfTheKindsTakingPartOnEveryCheckedEntry) {
-  const Op all = [](TFACtrl& c) {
-    c.SimpleChange(true, true, true, "9/9/1999 9:09:09 AM", "9/9/1999 9:09:10 AM",
-                   "9/9/1999 9:09:11 AM");
+  const Op all = [](ListController& c) {
+    c.SimpleChange({true, true, true},
+                   {"9/9/1999 9:09:09 AM", "9/9/1999 9:09:10 AM", "9/9/1999 9:09:11 AM"});
   };
   RunCases({
       {"only Access, after all three: same text everywhere, flags Access only",
        {all,
-        [](TFACtrl& c) { c.SimpleChange(false, true, false, "x", "8/8/2008 12:00:00 AM", "y"); }},
+        [](ListController& c) {
+          c.SimpleChange({false, true, false}, {"x", "8/8/2008 12:00:00 AM", "y"});
+        }},
        {"docs 1 [9/9/1999 9:09:09 AM|8/8/2008 12:00:00 AM|9/9/1999 9:09:11 AM]",
         "a.txt 1 [9/9/1999 9:09:09 AM|8/8/2008 12:00:00 AM|9/9/1999 9:09:11 AM]", kUntouched[2],
         kUntouched[3], "c.txt 1 [9/9/1999 9:09:09 AM|8/8/2008 12:00:00 AM|9/9/1999 9:09:11 AM]",
         "e.txt 1 [9/9/1999 9:09:09 AM|8/8/2008 12:00:00 AM|9/9/1999 9:09:11 AM]"},
        {false, true, false}},
       {"Write only on fresh entries: the other previews keep the files' own times",
-       {[](TFACtrl& c) { c.SimpleChange(false, false, true, "x", "y", "1/1/2000 12:00:00 AM"); }},
+       {[](ListController& c) {
+         c.SimpleChange({false, false, true}, {"x", "y", "1/1/2000 12:00:00 AM"});
+       }},
        {"docs 1 [1/5/2020 9:00:00 AM|2/5/2020 9:00:00 AM|1/1/2000 12:00:00 AM]",
         "a.txt 1 [1/31/2023 10:00:00 AM|3/1/2024|1/1/2000 12:00:00 AM]", kUntouched[2],
         kUntouched[3],
@@ -53,7 +57,9 @@ TEST(SimpleChange, SetsThePreviewsOfTheKindsTakingPartOnEveryCheckedEntry) {
         "e.txt 1 [|5/5/2025 5:05:05 AM|1/1/2000 12:00:00 AM]"},
        {false, false, true}},
       {"the same text as the current time still marks the entry changed",
-       {[](TFACtrl& c) { c.SimpleChange(false, true, false, "", "3/1/2024", ""); }},
+       {[](ListController& c) {
+         c.SimpleChange({false, true, false}, {"", "3/1/2024", ""});
+       }},
        {"docs 1 [1/5/2020 9:00:00 AM|3/1/2024|3/5/2020 9:00:00 AM]",
         "a.txt 1 [1/31/2023 10:00:00 AM|3/1/2024|6/15/2022]", kUntouched[2], kUntouched[3],
         "c.txt 1 [12/31/2023 11:59:59 PM|3/1/2024|7/7/2007]", "e.txt 1 [|3/1/2024|5/6/2025]"},
@@ -91,7 +97,10 @@ TEST(SimpleChangeRowText, TakesTheDateAndTheTimeOfDayFromTheirPickersAndWritesMi
 TEST(CopyFromOtherDate, CopiesCurrentTimesUnchangedSoSwapsWork) {
   RunCases({
       {"defaults: Create from Access, Access from Create, Write from Create",
-       {[](TFACtrl& c) { c.CopyFromOtherDate(true, true, true, 1, 0, 0); }},
+       {[](ListController& c) {
+         c.CopyFromOtherDate({true, true, true},
+                             {TimeKind::Access, TimeKind::Create, TimeKind::Create});
+       }},
        {"docs 1 [2/5/2020 9:00:00 AM|1/5/2020 9:00:00 AM|1/5/2020 9:00:00 AM]",
         "a.txt 1 [3/1/2024|1/31/2023 10:00:00 AM|1/31/2023 10:00:00 AM]", kUntouched[2],
         kUntouched[3],
@@ -100,22 +109,33 @@ TEST(CopyFromOtherDate, CopiesCurrentTimesUnchangedSoSwapsWork) {
         "e.txt 1 [5/5/2025 5:05:05 AM|5/5/2025 5:05:05 AM|5/6/2025]"},
        {true, true, true}},
       {"Create from Write only; the other rows keep their previews",
-       {[](TFACtrl& c) { c.CopyFromOtherDate(true, false, false, 2, 0, 0); }},
+       {[](ListController& c) {
+         c.CopyFromOtherDate({true, false, false},
+                             {TimeKind::Write, TimeKind::Create, TimeKind::Create});
+       }},
        {"docs 1 [3/5/2020 9:00:00 AM|2/5/2020 9:00:00 AM|3/5/2020 9:00:00 AM]",
         "a.txt 1 [6/15/2022|3/1/2024|6/15/2022]", kUntouched[2], kUntouched[3],
         "c.txt 1 [7/7/2007|2/29/2024 12:00:00 PM|7/7/2007]",
         "e.txt 1 [5/6/2025|5/5/2025 5:05:05 AM|5/6/2025]"},
        {true, false, false}},
-      {"any source number other than the one tested for is the other kind of the pair",
-       {[](TFACtrl& c) { c.CopyFromOtherDate(true, true, true, 7, -1, 9); }},
+      {"Create from Write, Access from Write, Write from Access",
+       {[](ListController& c) {
+         c.CopyFromOtherDate({true, true, true},
+                             {TimeKind::Write, TimeKind::Write, TimeKind::Access});
+       }},
        {"docs 1 [3/5/2020 9:00:00 AM|3/5/2020 9:00:00 AM|2/5/2020 9:00:00 AM]",
         "a.txt 1 [6/15/2022|6/15/2022|3/1/2024]", kUntouched[2], kUntouched[3],
         "c.txt 1 [7/7/2007|7/7/2007|2/29/2024 12:00:00 PM]",
         "e.txt 1 [5/6/2025|5/6/2025|5/5/2025 5:05:05 AM]"},
        {true, true, true}},
       {"after a simple change: copies come from the current times, not the previews",
-       {[](TFACtrl& c) { c.SimpleChange(true, true, true, "P1", "P2", "P3"); },
-        [](TFACtrl& c) { c.CopyFromOtherDate(false, false, true, 0, 0, 1); }},
+       {[](ListController& c) {
+          c.SimpleChange({true, true, true}, {"P1", "P2", "P3"});
+        },
+        [](ListController& c) {
+          c.CopyFromOtherDate({false, false, true},
+                              {TimeKind::Write, TimeKind::Create, TimeKind::Access});
+        }},
        {"docs 1 [P1|P2|2/5/2020 9:00:00 AM]", "a.txt 1 [P1|P2|3/1/2024]", kUntouched[2],
         kUntouched[3], "c.txt 1 [P1|P2|2/29/2024 12:00:00 PM]",
         "e.txt 1 [P1|P2|5/5/2025 5:05:05 AM]"},
@@ -126,17 +146,24 @@ TEST(CopyFromOtherDate, CopiesCurrentTimesUnchangedSoSwapsWork) {
 // The operations that need no files, each with no kind taking part.
 TEST(ChangeOperations, NoKindTakingPartChangesNothingNotEvenTheFlags) {
   const std::vector<std::pair<const char*, Op>> ops = {
-      {"SimpleChange", [](TFACtrl& c) { c.SimpleChange(false, false, false, "a", "b", "c"); }},
-      {"CopyFromOtherDate", [](TFACtrl& c) { c.CopyFromOtherDate(false, false, false, 1, 0, 0); }},
+      {"SimpleChange",
+       [](ListController& c) {
+         c.SimpleChange({false, false, false}, {"a", "b", "c"});
+       }},
+      {"CopyFromOtherDate",
+       [](ListController& c) {
+         c.CopyFromOtherDate({false, false, false},
+                             {TimeKind::Access, TimeKind::Create, TimeKind::Create});
+       }},
   };
   for (const auto& [name, op] : ops) {
     SCOPED_TRACE(name);
     for (const std::array<bool, 3> flags :
          {std::array<bool, 3>{true, false, true}, std::array<bool, 3>{false, false, false}}) {
       World w;
-      w.ctrl.ChangeCreate = flags[0];
-      w.ctrl.ChangeAccess = flags[1];
-      w.ctrl.ChangeWrite = flags[2];
+      w.ctrl.ChangedKinds[TimeKind::Create] = flags[0];
+      w.ctrl.ChangedKinds[TimeKind::Access] = flags[1];
+      w.ctrl.ChangedKinds[TimeKind::Write] = flags[2];
       op(w.ctrl);
       EXPECT_EQ(w.Lines(), kUntouched);
       EXPECT_EQ(w.Flags(), flags);

@@ -52,7 +52,7 @@ TEST(SizeText, UnitsSeparatorsAndRoundingUnderUnitedStatesSettings) {
 }
 
 TEST(CellText, EachKindShowsItsTextAndOnlySizeAndPercentageAreFormatted) {
-  TFileEntry e = MakeEntry("report.txt", "file", "1536");
+  FileEntry e = MakeEntry("report.txt", "file", "1536");
   e.SetText(ColumnKind::FullPath, "/home/u/report.txt");
   e.SetText(ColumnKind::SizePercentage, "12.5");
 
@@ -132,7 +132,7 @@ TEST(BuildColumns, VersionNumberAndUnknownNamesAndAlignmentCase) {
   std::vector<BuiltColumns> results;
   for (const std::string root :
        {"<config versionNo=\"2\">", "<config versionNo=\"7\">", "<config>"}) {
-    IXMLConfigType doc = ParseConfigDocument(root + body + "</config>", "t");
+    ConfigDocument doc = ParseConfigDocument(root + body + "</config>", "t");
     results.push_back(BuildColumnDescriptions(doc.nodes()));
   }
   for (const BuiltColumns& b : results) {
@@ -153,7 +153,7 @@ TEST(BuildColumns, VersionNumberAndUnknownNamesAndAlignmentCase) {
 
 TEST(BuildColumns, AnUnreadableDescriptionStopsTheBuildAndIsReported) {
   // A bad Width: the first pass stops; nothing is positioned or hidden.
-  IXMLConfigType badWidth = ParseConfigDocument(
+  ConfigDocument badWidth = ParseConfigDocument(
       "<config><nodes><node Name=\"A\" Visible=\"False\" Index=\"1\" Width=\"10\"/>"
       "<node Name=\"B\" Visible=\"True\" Index=\"0\" Width=\"wide\"/>"
       "<node Name=\"C\" Visible=\"True\" Index=\"2\" Width=\"30\"/></nodes></config>",
@@ -167,7 +167,7 @@ TEST(BuildColumns, AnUnreadableDescriptionStopsTheBuildAndIsReported) {
   EXPECT_EQ(w.columns[0].displayPosition, 0);
 
   // A bad Visible: the columns before it have their places and visibility.
-  IXMLConfigType badVisible = ParseConfigDocument(
+  ConfigDocument badVisible = ParseConfigDocument(
       "<config><nodes><node Name=\"A\" Visible=\"False\" Index=\"2\" Width=\"10\"/>"
       "<node Name=\"B\" Visible=\"yes\" Index=\"0\" Width=\"20\"/>"
       "<node Name=\"C\" Visible=\"False\" Index=\"1\" Width=\"30\"/></nodes></config>",
@@ -190,17 +190,17 @@ TEST(CellDisplay, TextHintAndIconFollowTheColumnsName) {
       "<node Name=\"File Size\"/><node Name=\"Description\"/></nodes></config>");
   CatalogueNode& n = f.Tree().AddTopLevel(MakeEntry("notes.txt", "file", "2048"));
   n.entry.SetText(ColumnKind::SizePercentage, "40");
-  TFACtrl& c = f.Ctrl();
+  ListController& c = f.Ctrl();
 
-  EXPECT_EQ(c.VTGetText(n, 0), "file");
-  EXPECT_EQ(c.VTGetText(n, 1), "notes.txt");  // another letter case is not the name
-  EXPECT_EQ(c.VTGetText(n, 2), "40%");
-  EXPECT_EQ(c.VTGetText(n, 3), "2.00 KB");
-  EXPECT_EQ(c.VTGetText(n, 4), "");
-  EXPECT_EQ(c.VTGetText(n, 5), "");  // no description: an empty cell, no error
-  EXPECT_EQ(c.VTGetText(n, -1), "");
-  EXPECT_EQ(c.VTGetHint(n, 3), "2.00 KB");
-  EXPECT_THROW(c.VTGetHint(n, 5), ConfigValueError);
+  EXPECT_EQ(c.CellText(n, 0), "file");
+  EXPECT_EQ(c.CellText(n, 1), "notes.txt");  // another letter case is not the name
+  EXPECT_EQ(c.CellText(n, 2), "40%");
+  EXPECT_EQ(c.CellText(n, 3), "2.00 KB");
+  EXPECT_EQ(c.CellText(n, 4), "");
+  EXPECT_EQ(c.CellText(n, 5), "");  // no description: an empty cell, no error
+  EXPECT_EQ(c.CellText(n, -1), "");
+  EXPECT_EQ(c.CellHint(n, 3), "2.00 KB");
+  EXPECT_THROW(c.CellHint(n, 5), ConfigValueError);
 
   EXPECT_FALSE(c.ColumnShowsIcon(0));
   EXPECT_TRUE(c.ColumnShowsIcon(1));
@@ -229,7 +229,7 @@ TEST(CellBackground, CheckedRowsAndPendingPreviewsByColumnIndex) {
            {false, true, 5, true, true, true, B::List},
            {true, true, 19, true, true, true, B::CheckedRow},  // kind numbers do not count
        }) {
-    EXPECT_EQ(CellBackgroundOf(c.checked, c.changed, c.column, c.create, c.access, c.write),
+    EXPECT_EQ(CellBackgroundOf(c.checked, c.changed, c.column, {c.create, c.access, c.write}),
               c.expected)
         << c.checked << c.changed << " column " << c.column;
   }
@@ -242,14 +242,14 @@ TEST(CellBackground, TheControllerLooksAtColumnIndexesNotNames) {
   doc.replace(doc.find("Create Time Perview"), 19, "File Size");
   ColumnsFixture f(doc);
   CatalogueNode& n = f.Tree().AddTopLevel(MakeEntry("a", "file", "1"));
-  n.entry.Changed = 1;
-  f.Ctrl().RecordChangeFlags(true, false, false);
-  EXPECT_EQ(f.Ctrl().VTGetText(n, 4), "1.00 B");
-  EXPECT_EQ(f.Ctrl().VTBeforeCellPaint(n, 4), CellBackground::PendingPreview);
-  EXPECT_EQ(f.Ctrl().VTBeforeCellPaint(n, 6), CellBackground::CheckedRow);
+  n.entry.PendingWrite = true;
+  f.Ctrl().RecordChangeFlags({true, false, false});
+  EXPECT_EQ(f.Ctrl().CellText(n, 4), "1.00 B");
+  EXPECT_EQ(f.Ctrl().CellBackgroundAt(n, 4), CellBackground::PendingPreview);
+  EXPECT_EQ(f.Ctrl().CellBackgroundAt(n, 6), CellBackground::CheckedRow);
   n.checked = false;
-  EXPECT_EQ(f.Ctrl().VTBeforeCellPaint(n, 4), CellBackground::PendingPreview);
-  EXPECT_EQ(f.Ctrl().VTBeforeCellPaint(n, 0), CellBackground::List);
+  EXPECT_EQ(f.Ctrl().CellBackgroundAt(n, 4), CellBackground::PendingPreview);
+  EXPECT_EQ(f.Ctrl().CellBackgroundAt(n, 0), CellBackground::List);
 }
 
 std::string ReadFile(const std::string& path) {
@@ -286,7 +286,7 @@ TEST(SaveColumnLayout, WritesWidthVisibilityAndPositionOfEveryColumnAndSaves) {
             std::string::npos);
 
   // The next run builds the same columns.
-  TConfig next(f.ConfigFile());
+  ConfigStore next(f.ConfigFile());
   BuiltColumns again = BuildColumnDescriptions(next.Root().nodes());
   ASSERT_EQ(again.columns.size(), 11u);
   for (std::size_t i = 0; i < layout.size(); ++i) {

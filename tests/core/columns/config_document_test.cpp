@@ -49,13 +49,13 @@ TEST(DefaultConfigDocument, IsExactlyTheDocumentBuiltFromTheColumnTable) {
   EXPECT_EQ(kDefaultConfigDocument.find_first_of("\r\n"), std::string_view::npos);
 
   // And it reads back as those eleven descriptions.
-  IXMLConfigType root = ParseConfigDocument(kDefaultConfigDocument, "default");
+  ConfigDocument root = ParseConfigDocument(kDefaultConfigDocument, "default");
   EXPECT_EQ(root.versionNo(), 2);
-  TXMLNodesType nodes = root.nodes();
+  ColumnList nodes = root.nodes();
   ASSERT_EQ(nodes.Count(), kDefaultRows.size());
   for (std::size_t i = 0; i < kDefaultRows.size(); ++i) {
     SCOPED_TRACE(i);
-    TXMLNodeType n = nodes.Node(i);
+    ColumnNode n = nodes.Node(i);
     EXPECT_EQ(n.Name(), kDefaultRows[i].name);
     EXPECT_EQ(n.Visible(), std::string(kDefaultRows[i].visible) == "True");
     EXPECT_EQ(n.Index(), static_cast<int>(i));
@@ -110,13 +110,13 @@ TEST(ConfigValueForms, IntegersAreDecimalAndAnythingElseFails) {
 }
 
 TEST(ConfigDocument, AttributesAreReadFromTheLiveDocumentAndMalformedOnesFail) {
-  IXMLConfigType root = ParseConfigDocument(
+  ConfigDocument root = ParseConfigDocument(
       "<config><nodes>"
       "<node Name=\" padded \" Visible=\"yes\" Index=\"\" Width=\"12px\" Align=\"Right\"/>"
       "<node/>"
       "</nodes></config>",
       "test.xml");
-  TXMLNodeType first = root.nodes().Node(0);
+  ColumnNode first = root.nodes().Node(0);
   EXPECT_EQ(first.Name(), " padded ");  // texts are not trimmed
   EXPECT_EQ(first.Align(), "Right");
   EXPECT_THROW(first.Visible(), ConfigValueError);
@@ -124,7 +124,7 @@ TEST(ConfigDocument, AttributesAreReadFromTheLiveDocumentAndMalformedOnesFail) {
   EXPECT_THROW(first.Width(), ConfigValueError);
 
   // Missing texts read as empty and are added, empty; missing typed values fail.
-  TXMLNodeType second = root.nodes().Node(1);
+  ColumnNode second = root.nodes().Node(1);
   EXPECT_EQ(second.Name(), "");
   EXPECT_EQ(second.Align(), "");
   EXPECT_THROW(second.Visible(), ConfigValueError);
@@ -146,7 +146,7 @@ TEST(ConfigDocument, VersionNumberDoesNotMatterAndIsKeptAsItIs) {
     std::string text = "<config" + attribute +
                        "><nodes><node Name=\"File Size\" Visible=\"True\" Index=\"0\" "
                        "Width=\"84\" Align=\"right\"/></nodes></config>";
-    IXMLConfigType root = ParseConfigDocument(text, "test.xml");
+    ConfigDocument root = ParseConfigDocument(text, "test.xml");
     ASSERT_EQ(root.nodes().Count(), 1u);
     EXPECT_EQ(root.nodes().Node(0).Name(), "File Size");
     EXPECT_EQ(root.nodes().Node(0).Width(), 84);
@@ -161,8 +161,8 @@ TEST(ConfigDocument, OnlyNodeElementsAreDescriptionsAndEverythingElseSurvivesASa
       "\t\t<node Name=\"Full Path\" Width=\"173\"/>\t</nodes>"
       "<vnodes><node Name=\"Virtual\" Visible=\"False\"/><!--v--></vnodes>"
       "<other a=\"1\">text &amp; more</other></config>";
-  IXMLConfigType root = ParseConfigDocument("<?xml version=\"1.0\"?><!--before-->" + text, "t");
-  TXMLNodesType nodes = root.nodes();
+  ConfigDocument root = ParseConfigDocument("<?xml version=\"1.0\"?><!--before-->" + text, "t");
+  ColumnList nodes = root.nodes();
   ASSERT_EQ(nodes.Count(), 2u);
   EXPECT_EQ(nodes.Node(0).Name(), "File Name");
   EXPECT_EQ(nodes.Node(1).Name(), "Full Path");
@@ -174,11 +174,11 @@ TEST(ConfigDocument, OnlyNodeElementsAreDescriptionsAndEverythingElseSurvivesASa
 }
 
 TEST(ConfigDocument, AWrittenAttributeKeepsItsPlaceAndANewOneGoesLast) {
-  IXMLConfigType root = ParseConfigDocument(
+  ConfigDocument root = ParseConfigDocument(
       "<config><nodes><node Name=\"File Name\" Visible=\"True\" Index=\"0\" Width=\"172\" "
       "Align=\"left\"/></nodes></config>",
       "t");
-  TXMLNodeType n = root.nodes().Node(0);
+  ColumnNode n = root.nodes().Node(0);
   n.SetWidth(95);
   n.SetVisible(false);
   n.SetIndex(-1);
@@ -191,8 +191,8 @@ TEST(ConfigDocument, AWrittenAttributeKeepsItsPlaceAndANewOneGoesLast) {
 }
 
 TEST(ConfigDocument, AMissingListIsAddedEmptyAndListsGrowWhereAsked) {
-  IXMLConfigType root = ParseConfigDocument("<config versionNo=\"2\"/>", "t");
-  TXMLNodesType nodes = root.nodes();
+  ConfigDocument root = ParseConfigDocument("<config versionNo=\"2\"/>", "t");
+  ColumnList nodes = root.nodes();
   EXPECT_EQ(nodes.Count(), 0u);
   EXPECT_EQ(root.XmlText(), "<config versionNo=\"2\"><nodes/></config>");
 

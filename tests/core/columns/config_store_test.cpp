@@ -41,7 +41,7 @@ TEST(ConfigStore, FirstStartWritesTheDefaultAndASaveWritesTheDocumentWithoutDecl
   TempFolder dir;
   const std::string file = dir.Path("StampwrightConfig.xml");
   {
-    TConfig config(file);
+    ConfigStore config(file);
     EXPECT_FALSE(config.Problem().has_value());
     EXPECT_EQ(config.ConfigFileName(), file);
     EXPECT_EQ(ReadFile(file), kDefaultConfigDocument);
@@ -59,7 +59,7 @@ TEST(ConfigStore, FirstStartWritesTheDefaultAndASaveWritesTheDocumentWithoutDecl
   EXPECT_EQ(FolderListing(dir.Root()), std::vector<std::string>{"StampwrightConfig.xml"});
 
   // A second run loads the saved file as it is and does not rewrite it.
-  TConfig again(file);
+  ConfigStore again(file);
   EXPECT_FALSE(again.Problem().has_value());
   EXPECT_EQ(again.Root().nodes().Node(2).Width(), 95);
   EXPECT_EQ(ReadFile(file), saved);
@@ -82,7 +82,7 @@ TEST(ConfigStore, AnUnusableFileIsReportedDefaultedAndLeftUntouchedAlsoBySave) {
     const std::string file = dir.Path("StampwrightConfig.xml");
     WriteFile(file, c.content);
 
-    TConfig config(file);
+    ConfigStore config(file);
     ASSERT_TRUE(config.Problem().has_value());
     EXPECT_TRUE(config.FileProtected());
     const ConfigProblem& p = *config.Problem();
@@ -112,7 +112,7 @@ TEST(ConfigStore, AFileThatCannotBeReadIsReportedAndLeftInPlace) {
   const std::string file = dir.Path("StampwrightConfig.xml");
   std::filesystem::create_directory(file);  // something is there, but it is no file
 
-  TConfig config(file);
+  ConfigStore config(file);
   ASSERT_TRUE(config.Problem().has_value());
   EXPECT_TRUE(config.FileProtected());
   EXPECT_EQ(config.Root().nodes().Count(), 11u);
@@ -125,7 +125,7 @@ TEST(ConfigStore, WhenTheDefaultCannotBeWrittenItServesFromMemoryAndSaveRaises) 
   WriteFile(dir.Path("plain-file"), "x");
   const std::string file = dir.Path("plain-file/stampwright/StampwrightConfig.xml");
 
-  TConfig config(file);
+  ConfigStore config(file);
   ASSERT_TRUE(config.Problem().has_value());
   EXPECT_FALSE(config.FileProtected());
   EXPECT_EQ(config.Root().nodes().Count(), 11u);
@@ -140,7 +140,7 @@ TEST(ConfigStore, WhenTheDefaultCannotBeWrittenItServesFromMemoryAndSaveRaises) 
 TEST(ConfigStore, TheFallbackPlaceIsCreatedWithItsFolders) {
   TempFolder dir;
   const std::string file = dir.Path("config-home/stampwright/StampwrightConfig.xml");
-  TConfig config(file);
+  ConfigStore config(file);
   EXPECT_FALSE(config.Problem().has_value());
   EXPECT_EQ(ReadFile(file), kDefaultConfigDocument);
 }
@@ -150,7 +150,7 @@ TEST(ConfigStore, SaveKeepsThePermissionsOfTheFileItReplaces) {
   const std::string file = dir.Path("StampwrightConfig.xml");
   WriteFile(file, std::string(kDefaultConfigDocument));
   ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
-  TConfig config(file);
+  ConfigStore config(file);
   config.Save();
   struct stat st {};
   ASSERT_EQ(::stat(file.c_str(), &st), 0);

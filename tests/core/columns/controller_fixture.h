@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "core/catalogue/catalogue.h"
-#include "core/catalogue/controller.h"
 #include "core/columns/config_store.h"
+#include "core/controller/list_controller.h"
 #include "core/platform/file_system.h"
 #include "support/temp_tree.h"
 
@@ -25,9 +25,9 @@ class NoFileSystem : public platform::FileSystem {
   }
 };
 
-inline TFileEntry MakeEntry(std::string name, std::string type = "file", std::string size = "",
-                            std::string createTime = "") {
-  TFileEntry e;
+inline FileEntry MakeEntry(std::string name, std::string type = "file", std::string size = "",
+                           std::string createTime = "") {
+  FileEntry e;
   e.SetText(ColumnKind::FileName, std::move(name));
   e.SetText(ColumnKind::FileType, std::move(type));
   e.SetText(ColumnKind::FileSize, std::move(size));
@@ -53,16 +53,16 @@ class ColumnsFixture {
   }
 
   std::string ConfigFile() const { return dir_.Path("StampwrightConfig.xml"); }
-  TConfig& Config() { return *config_; }
+  ConfigStore& Config() { return *config_; }
   Catalogue& Tree() { return tree_; }
-  TFACtrl& Ctrl() { return ctrl_; }
+  ListController& Ctrl() { return ctrl_; }
 
  private:
   TempTree dir_;
   Catalogue tree_;
   NoFileSystem fs_;
-  TFACtrl ctrl_;
-  std::optional<TConfig> config_;
+  ListController ctrl_;
+  std::optional<ConfigStore> config_;
 };
 
 }  // namespace stampwright::testing

@@ -36,8 +36,8 @@ std::vector<std::string> Names(const NodeList& level) {
 using Names_ = std::vector<std::string>;
 
 template <typename... E>
-std::vector<TFileEntry> Entries(E&&... entries) {
-  std::vector<TFileEntry> v;
+std::vector<FileEntry> Entries(E&&... entries) {
+  std::vector<FileEntry> v;
   (v.push_back(std::forward<E>(entries)), ...);
   return v;
 }
@@ -159,26 +159,26 @@ void FillSizes(Catalogue& tree) {
 TEST(SortByHeaderClick, ClicksSortEveryLevelFoldersFirstInBothDirections) {
   ColumnsFixture f;
   FillSizes(f.Tree());
-  TFACtrl& c = f.Ctrl();
+  ListController& c = f.Ctrl();
   const NodeList& top = f.Tree().TopLevel();
   const NodeList& docs = top[1]->Children();
 
-  EXPECT_TRUE(c.VTHeaderClick(kFileSizeColumn, MouseButton::Left));
+  EXPECT_TRUE(c.HeaderClicked(kFileSizeColumn, MouseButton::Left));
   EXPECT_EQ(c.SortKind, IndexOf(ColumnKind::FileSize));
   EXPECT_EQ(Names(top), (Names_{"docs", "src", "a.txt", "b.txt"}));
   EXPECT_EQ(Names(top[0]->Children()), (Names_{"inner", "z.txt", "a.txt"}));
 
-  c.VTHeaderClick(kFileSizeColumn, MouseButton::Left);
+  c.HeaderClicked(kFileSizeColumn, MouseButton::Left);
   EXPECT_EQ(c.SortDirection, SortOrder::Descending);
   EXPECT_EQ(Names(top), (Names_{"src", "docs", "b.txt", "a.txt"}));
 
-  c.VTHeaderClick(kFileNameColumn, MouseButton::Left);  // ascending again, by name
+  c.HeaderClicked(kFileNameColumn, MouseButton::Left);  // ascending again, by name
   EXPECT_EQ(Names(top), (Names_{"docs", "src", "a.txt", "b.txt"}));
   EXPECT_EQ(Names(docs), (Names_{"inner", "a.txt", "z.txt"}));
 
   // Other buttons change nothing.
-  EXPECT_FALSE(c.VTHeaderClick(kFileSizeColumn, MouseButton::Right));
-  EXPECT_FALSE(c.VTHeaderClick(kFileSizeColumn, MouseButton::Middle));
+  EXPECT_FALSE(c.HeaderClicked(kFileSizeColumn, MouseButton::Right));
+  EXPECT_FALSE(c.HeaderClicked(kFileSizeColumn, MouseButton::Middle));
   EXPECT_EQ(c.SortColumn, kFileNameColumn);
   EXPECT_EQ(c.SortKind, IndexOf(ColumnKind::FileName));
   EXPECT_EQ(Names(top), (Names_{"docs", "src", "a.txt", "b.txt"}));
@@ -194,7 +194,7 @@ TEST(SortByHeaderClick, ClicksSortEveryLevelFoldersFirstInBothDirections) {
 TEST(SortByHeaderClick, AClickOnAColumnWithoutDescriptionSetsTheHeaderButSortsNothing) {
   ColumnsFixture f;
   FillSizes(f.Tree());
-  EXPECT_THROW(f.Ctrl().VTHeaderClick(11, MouseButton::Left), ConfigValueError);
+  EXPECT_THROW(f.Ctrl().HeaderClicked(11, MouseButton::Left), ConfigValueError);
   EXPECT_EQ(f.Ctrl().SortColumn, 11);
   EXPECT_EQ(f.Ctrl().SortKind, 0);
   EXPECT_EQ(Names(f.Tree().TopLevel()), (Names_{"b.txt", "docs", "a.txt", "src"}));
@@ -215,11 +215,11 @@ TEST(SortTree, BeforeAnyClickTheListIsSortedByNameAscendingFoldersFirst) {
 }
 
 // The names of the entries after sorting them as one level by kind and order.
-std::vector<std::string> SortedNames(const std::vector<TFileEntry>& entries, ColumnKind kind,
+std::vector<std::string> SortedNames(const std::vector<FileEntry>& entries, ColumnKind kind,
                                      SortOrder order, const RegionalSettings& settings = kUS) {
   Catalogue tree;
-  for (const TFileEntry& e : entries) {
-    TFileEntry copy;
+  for (const FileEntry& e : entries) {
+    FileEntry copy;
     for (std::size_t k = 0; k < kColumnKindCount; ++k) {
       copy.SetText(static_cast<ColumnKind>(k), e.Text(static_cast<ColumnKind>(k)));
     }
@@ -231,21 +231,21 @@ std::vector<std::string> SortedNames(const std::vector<TFileEntry>& entries, Col
 
 TEST(SortOrders, NumbersEqualValuesAndFileType) {
   using enum SortOrder;
-  const std::vector<TFileEntry> sizes =
+  const std::vector<FileEntry> sizes =
       Entries(MakeEntry("ten", "file", "10"), MakeEntry("nine", "file", "9"),
               MakeEntry("abc", "file", "abc"), MakeEntry("empty", "file", ""));
   EXPECT_EQ(SortedNames(sizes, ColumnKind::FileSize, Ascending),
             (Names_{"abc", "empty", "nine", "ten"}));
 
   // Equal numbers compare as -1: kept when ascending, swapped when descending.
-  const std::vector<TFileEntry> equal =
+  const std::vector<FileEntry> equal =
       Entries(MakeEntry("first", "file", "100"), MakeEntry("second", "file", "100"));
   EXPECT_EQ(SortedNames(equal, ColumnKind::FileSize, Ascending), (Names_{"first", "second"}));
   EXPECT_EQ(SortedNames(equal, ColumnKind::FileSize, Descending), (Names_{"second", "first"}));
 
   // "File Type" always compares as 1: each group reversed when ascending, kept when descending,
   // folders first either way.
-  const std::vector<TFileEntry> typed =
+  const std::vector<FileEntry> typed =
       Entries(MakeEntry("f1", "file"), MakeEntry("d1", "folder"), MakeEntry("f2", "file"),
               MakeEntry("d2", "folder"), MakeEntry("f3", "file"));
   EXPECT_EQ(SortedNames(typed, ColumnKind::FileType, Ascending),
@@ -254,14 +254,14 @@ TEST(SortOrders, NumbersEqualValuesAndFileType) {
             (Names_{"d1", "d2", "f1", "f2", "f3"}));
 
   // The type text is trimmed before it is looked at.
-  const std::vector<TFileEntry> padded =
+  const std::vector<FileEntry> padded =
       Entries(MakeEntry("f", "file"), MakeEntry("d", " folder\t"));
   EXPECT_EQ(SortedNames(padded, ColumnKind::FileName, Descending), (Names_{"d", "f"}));
 }
 
 TEST(SortOrders, TimesTextsAndPreviews) {
   using enum SortOrder;
-  const std::vector<TFileEntry> times = Entries(
+  const std::vector<FileEntry> times = Entries(
       MakeEntry("late", "file", "", "3/7/2024 1:05:09 PM"), MakeEntry("none", "file", "", ""),
       MakeEntry("early", "file", "", "3/7/2024 9:00:00 AM"),
       MakeEntry("same", "file", "", "3/7/2024 13:05:09"));
@@ -270,7 +270,7 @@ TEST(SortOrders, TimesTextsAndPreviews) {
   EXPECT_EQ(SortedNames(times, ColumnKind::CreateTime, Descending),
             (Names_{"late", "same", "early", "none"}));
 
-  const std::vector<TFileEntry> names =
+  const std::vector<FileEntry> names =
       Entries(MakeEntry("zz"), MakeEntry("Readme"), MakeEntry("\xC3\x84rger"), MakeEntry("README"),
               MakeEntry("Zebra"));
   EXPECT_EQ(SortedNames(names, ColumnKind::FileName, Ascending),
@@ -281,8 +281,8 @@ TEST(SortOrders, TimesTextsAndPreviews) {
   // Previews compare as text: written day first, day 10 comes before day 2.
   RegionalSettings uk = RegionalSettings::EnglishUnitedKingdom();
   uk.dayLeadingZero = uk.monthLeadingZero = false;
-  const std::vector<TFileEntry> previews = Entries(MakeEntry("second", "file", "", "2/3/2024"),
-                                                   MakeEntry("tenth", "file", "", "10/1/2024"));
+  const std::vector<FileEntry> previews = Entries(MakeEntry("second", "file", "", "2/3/2024"),
+                                                  MakeEntry("tenth", "file", "", "10/1/2024"));
   EXPECT_EQ(SortedNames(previews, ColumnKind::CreatePreview, Ascending, uk),
             (Names_{"tenth", "second"}));
   EXPECT_EQ(SortedNames(previews, ColumnKind::CreateTime, Descending, uk),
@@ -296,9 +296,9 @@ TEST(SortOrders, ReadingEachEntryOnceGivesTheOrderOfTheComparisonEvent) {
   auto pick = [&](std::initializer_list<const char*> options) {
     return std::string(*(options.begin() + random() % options.size()));
   };
-  std::vector<TFileEntry> entries;
+  std::vector<FileEntry> entries;
   for (int i = 0; i < 300; ++i) {
-    TFileEntry e =
+    FileEntry e =
         MakeEntry("n" + std::to_string(i) + pick({"a", "B", "b", ""}),
                   pick({"file", "folder", "file", "link"}), pick({"1", "2", "", "x", "10", "1.5"}),
                   pick({"3/7/2024 1:05:09 PM", "", "bad", "3/7/2024", "12/31/1999 11:59:59 PM",
@@ -310,16 +310,16 @@ TEST(SortOrders, ReadingEachEntryOnceGivesTheOrderOfTheComparisonEvent) {
        {ColumnKind::FileName, ColumnKind::FullPath, ColumnKind::FileSize, ColumnKind::FileType,
         ColumnKind::CreateTime, ColumnKind::CreatePreview}) {
     for (SortOrder order : {SortOrder::Ascending, SortOrder::Descending}) {
-      std::vector<const TFileEntry*> naive;
-      for (const TFileEntry& e : entries) naive.push_back(&e);
+      std::vector<const FileEntry*> naive;
+      for (const FileEntry& e : entries) naive.push_back(&e);
       ListMergeSort(
           naive,
-          [&](const TFileEntry* a, const TFileEntry* b) {
+          [&](const FileEntry* a, const FileEntry* b) {
             return CompareEntries(*a, *b, kind, order, kUS, kYear);
           },
           order);
       std::vector<std::string> expected;
-      for (const TFileEntry* e : naive) expected.push_back(e->FileName());
+      for (const FileEntry* e : naive) expected.push_back(e->FileName());
       EXPECT_EQ(SortedNames(entries, kind, order), expected)
           << "kind " << IndexOf(kind) << (order == SortOrder::Ascending ? " asc" : " desc");
     }
@@ -331,17 +331,17 @@ TEST(SortByHeaderClick, TheComparisonEventFollowsSortKindAndDirection) {
   CatalogueNode& small = f.Tree().AddTopLevel(MakeEntry("small", "file", "1", "3/7/2024"));
   CatalogueNode& big = f.Tree().AddTopLevel(MakeEntry("big", "file", "2", "3/6/2024"));
   CatalogueNode& folder = f.Tree().AddTopLevel(MakeEntry("folder", "folder", "3"));
-  TFACtrl& c = f.Ctrl();
-  EXPECT_GT(c.VTCompareNodes(small, big), 0);  // by name before any click
-  c.VTHeaderClick(kFileSizeColumn, MouseButton::Left);
-  EXPECT_LT(c.VTCompareNodes(small, big), 0);
-  EXPECT_LT(c.VTCompareNodes(folder, small), 0);          // ascending: folder first
-  c.VTHeaderClick(kCreateTimeColumn, MouseButton::Left);  // descending now
-  EXPECT_GT(c.VTCompareNodes(small, big), 0);
-  EXPECT_GT(c.VTCompareNodes(folder, small), 0);  // reversed by the descending merge
-  c.VTHeaderClick(kCreatePreviewColumn, MouseButton::Left);
+  ListController& c = f.Ctrl();
+  EXPECT_GT(c.CompareEntries(small, big), 0);  // by name before any click
+  c.HeaderClicked(kFileSizeColumn, MouseButton::Left);
+  EXPECT_LT(c.CompareEntries(small, big), 0);
+  EXPECT_LT(c.CompareEntries(folder, small), 0);          // ascending: folder first
+  c.HeaderClicked(kCreateTimeColumn, MouseButton::Left);  // descending now
+  EXPECT_GT(c.CompareEntries(small, big), 0);
+  EXPECT_GT(c.CompareEntries(folder, small), 0);  // reversed by the descending merge
+  c.HeaderClicked(kCreatePreviewColumn, MouseButton::Left);
   EXPECT_EQ(c.SortKind, IndexOf(ColumnKind::CreatePreview));
-  c.VTHeaderClick(kFullPathColumn, MouseButton::Left);
+  c.HeaderClicked(kFullPathColumn, MouseButton::Left);
   EXPECT_EQ(c.SortKind, IndexOf(ColumnKind::FullPath));
 }
 

@@ -1,11 +1,11 @@
-#include "gui/changers/prop_changer.h"
+#include "gui/changers/copy_other_time_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QPushButton>
 
-#include "gui/changers/dialog_parts.h"
+#include "gui/ui/dialog_parts.h"
 
 namespace stampwright::gui {
 
@@ -19,7 +19,7 @@ const char* const kItems[3][2] = {
 };
 }  // namespace
 
-TfmPropChanger::TfmPropChanger(QWidget* parent) : QDialog(parent) {
+CopyOtherTimeDialog::CopyOtherTimeDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TfmPropChanger"));
   MakeFixedDialog(this, QStringLiteral("Copy file date from other Property"), 340, 156);
   QFrame* panel = MakeBevelPanel(this, 9, 13, 323, 105);
@@ -47,16 +47,15 @@ TfmPropChanger::TfmPropChanger(QWidget* parent) : QDialog(parent) {
   for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
-bool TfmPropChanger::GetCreateChecked() const { return rows_[0].check->isChecked(); }
-bool TfmPropChanger::GetAccessChecked() const { return rows_[1].check->isChecked(); }
-bool TfmPropChanger::GetWriteChecked() const { return rows_[2].check->isChecked(); }
-
-int TfmPropChanger::GetCreateSource() const { return rows_[0].source->currentIndex() + 1; }
-
-int TfmPropChanger::GetAccessSource() const {
-  return rows_[1].source->currentIndex() == 1 ? 2 : rows_[1].source->currentIndex();
+PerKind<bool> CopyOtherTimeDialog::GetTakePart() const {
+  return {rows_[0].check->isChecked(), rows_[1].check->isChecked(), rows_[2].check->isChecked()};
 }
 
-int TfmPropChanger::GetWriteSource() const { return rows_[2].source->currentIndex(); }
+// Each row's list holds the two other kinds in kind order.
+PerKind<TimeKind> CopyOtherTimeDialog::GetSources() const {
+  return {rows_[0].source->currentIndex() == 0 ? TimeKind::Access : TimeKind::Write,
+          rows_[1].source->currentIndex() == 0 ? TimeKind::Create : TimeKind::Write,
+          rows_[2].source->currentIndex() == 0 ? TimeKind::Create : TimeKind::Access};
+}
 
 }  // namespace stampwright::gui

@@ -6,7 +6,9 @@
 
 #include <QDialog>
 
-#include "gui/changers/dialog_parts.h"
+#include "core/catalogue/time_kind.h"
+#include "core/changers/piece_change.h"
+#include "gui/ui/dialog_parts.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,28 +18,25 @@ namespace stampwright::gui {
 class PieceField;
 
 // "Piece change file date": per time kind, whether it takes part, the direction and six amounts.
-class TfmPieceChanger : public QDialog {
+class ShiftTimesDialog : public QDialog {
   Q_OBJECT
 
  public:
   // Checks the values when OK is pressed: an empty text lets the dialog close, any other text is
   // shown and the dialog stays open.
-  using AcceptCheck = std::function<QString(const TfmPieceChanger&)>;
+  using AcceptCheck = std::function<QString(const ShiftTimesDialog&)>;
 
-  explicit TfmPieceChanger(QWidget* parent = nullptr);
+  explicit ShiftTimesDialog(QWidget* parent = nullptr);
 
   void SetAcceptCheck(AcceptCheck check) { check_ = std::move(check); }
   void SetMessageSink(MessageSink sink) { message_ = std::move(sink); }
 
-  bool GetCreateChecked() const { return Checked(0); }
-  bool GetAccessChecked() const { return Checked(1); }
-  bool GetWriteChecked() const { return Checked(2); }
-  bool GetCreatePlus() const { return Plus(0); }
-  bool GetAccessPlus() const { return Plus(1); }
-  bool GetWritePlus() const { return Plus(2); }
-  std::string GetCreatePieces() const { return Pieces(0); }
-  std::string GetAccessPieces() const { return Pieces(1); }
-  std::string GetWritePieces() const { return Pieces(2); }
+  // Which kinds take part, and each row's shift: its direction and its pieces text.
+  PerKind<bool> GetTakePart() const { return {Checked(0), Checked(1), Checked(2)}; }
+  PerKind<KindShift> GetShifts() const {
+    return {KindShift{Plus(0), Pieces(0)}, KindShift{Plus(1), Pieces(1)},
+            KindShift{Plus(2), Pieces(2)}};
+  }
 
   QCheckBox* CheckBox(int row) const { return rows_[row].check; }
   QComboBox* SignBox(int row) const { return rows_[row].sign; }

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include "core/catalogue/regional_settings.h"
+#include "core/catalogue/time_kind.h"
 #include "core/catalogue/time_text.h"
 
 class QCheckBox;
@@ -19,19 +20,16 @@ namespace stampwright::gui {
 using DateTimeTextMaker = std::function<std::string(const LocalDateTime&)>;
 
 // "Simple change file date": per time kind, whether it takes part and the date and time it gets.
-class TfmSimpleChanger : public QDialog {
+class SimpleChangeDialog : public QDialog {
   Q_OBJECT
 
  public:
-  TfmSimpleChanger(const RegionalSettings& settings, DateTimeTextMaker makeText,
-                   QWidget* parent = nullptr);
+  SimpleChangeDialog(const RegionalSettings& settings, DateTimeTextMaker makeText,
+                     QWidget* parent = nullptr);
 
-  bool GetCreateChecked() const;
-  bool GetAccessChecked() const;
-  bool GetWriteChecked() const;
-  std::string GetCreateText() const { return RowText(0); }
-  std::string GetAccessText() const { return RowText(1); }
-  std::string GetWriteText() const { return RowText(2); }
+  // Which kinds take part, and the time text each row gives.
+  PerKind<bool> GetTakePart() const;
+  PerKind<std::string> GetTexts() const { return {RowText(0), RowText(1), RowText(2)}; }
 
   QCheckBox* CheckBox(int row) const { return rows_[row].check; }
   QDateEdit* DatePicker(int row) const { return rows_[row].date; }

@@ -1,4 +1,4 @@
-#include "gui/changers/dialog_parts.h"
+#include "gui/ui/dialog_parts.h"
 
 #include <QCheckBox>
 #include <QDialog>

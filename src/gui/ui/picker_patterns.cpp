@@ -1,4 +1,4 @@
-#include "gui/app/picker_patterns.h"
+#include "gui/ui/picker_patterns.h"
 
 namespace stampwright::gui {
 

@@ -8,7 +8,9 @@
 #include "core/catalogue/apply_changes.h"
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/regional_settings.h"
+#include "core/catalogue/time_kind.h"
 #include "core/catalogue/undo_apply.h"
+#include "core/changers/piece_change.h"
 #include "core/changers/related_files.h"
 #include "core/columns/cell_text.h"
 #include "core/columns/column_layout.h"
@@ -18,33 +20,42 @@
 
 namespace stampwright {
 
-// The one list controller: the state kept between operations, and the operations on the
-// catalogue that the commands of the program call. The operations of each area live in source
-// files of their own (catalogue/, changers/, columns/).
-class TFACtrl {
- public:
-  TFACtrl(Catalogue& tree, RegionalSettings settings,
-          platform::FileSystem& fs = platform::RealFileSystem());
-  ~TFACtrl();
-  TFACtrl(const TFACtrl&) = delete;
-  TFACtrl& operator=(const TFACtrl&) = delete;
+// What CopyFromRelatedFiles did.
+struct RelatedFilesResult {
+  std::size_t matched = 0;  // checked entries that got the times of a same-named item
+  // Whether each list column is shown, by position, as the column descriptions now say (the two
+  // copy-from columns made visible); the window shows and hides its columns so. Empty when the
+  // visibility could not be worked out: then columnProblem says why.
+  std::vector<bool> columnShown;
+  std::string columnProblem;
+};
 
-  Catalogue& Tree() { return tree_; }
+// The one list controller: the state kept between operations, and the operations on the
+// catalogue that the commands of the program call. It holds no behaviour of its own: each
+// operation calls the core function of its area (catalogue/, changers/, columns/) and keeps the
+// state that lies between operations.
+class ListController {
+ public:
+  ListController(Catalogue& catalogue, RegionalSettings settings,
+                 platform::FileSystem& fs = platform::RealFileSystem());
+  ~ListController();
+  ListController(const ListController&) = delete;
+  ListController& operator=(const ListController&) = delete;
+
+  Catalogue& GetCatalogue() { return catalogue_; }
   const RegionalSettings& Settings() const { return settings_; }
   platform::FileSystem& FileSystem() { return fs_; }
 
   // Column kind of the column the list is sorted by; set by a header click.
   std::uint8_t SortKind = 0;
   // The kinds that took part in the last change operation in which any kind took part.
-  bool ChangeCreate = false;
-  bool ChangeAccess = false;
-  bool ChangeWrite = false;
+  PerKind<bool> ChangedKinds;
 
   // Records the take-part flags of a change operation: all three are replaced together, and only
   // when at least one kind takes part. Returns whether any kind takes part.
-  bool RecordChangeFlags(bool takeCreate, bool takeAccess, bool takeWrite);
+  bool RecordChangeFlags(const PerKind<bool>& take);
 
-  // ---- Applying (catalogue/apply_changes.cpp) ----
+  // ---- Applying (catalogue/apply_changes.h) ----
 
   // Writes the previews of every checked entry, brings the entries up to date and returns the
   // report text. progress (see WriteApplySnapshot) may cancel.
@@ -69,7 +80,7 @@ class TFACtrl {
   // one only with a file system that may be called from several threads, such as the real one.
   unsigned WriteThreads = 1;
 
-  // ---- Undo (catalogue/undo_apply.cpp) ----
+  // ---- Undo (catalogue/undo_apply.h) ----
 
   // Sets back the times that the last apply recorded in JournalFile, brings the entries of the
   // list that name those files up to date and returns the report text. The journal stays. Throws
@@ -81,65 +92,44 @@ class TFACtrl {
   std::string FinishUndo(const UndoRun& run);
 
   // ---- Change operations (changers/) ----
-  // Each takes one take-part flag per time kind first (Create, Access, Write). When no kind
-  // takes part it does nothing at all, the change flags included. Otherwise it records the flags
-  // (RecordChangeFlags) and changes the checked entries, in walk order, inside one update bracket.
-  // Unchecked entries are never touched; checked entries below unchecked folders are.
+  // Each takes one take-part flag per time kind. When no kind takes part it does nothing at all,
+  // the change flags included. Otherwise it records the flags (RecordChangeFlags) and changes the
+  // checked entries, in walk order, inside one update bracket. Unchecked entries are never
+  // touched; checked entries below unchecked folders are.
 
-  // Fixed times: each checked entry's preview of every kind taking part becomes that kind's text
-  // (made by SimpleChangeRowText, changers/simple_change_row.h), and the entry is marked changed.
-  void SimpleChange(bool takeCreate, bool takeAccess, bool takeWrite, const std::string& createText,
-                    const std::string& accessText, const std::string& writeText);
+  // Fixed times (SimpleChange, changers/simple_change.h); each text is made by
+  // SimpleChangeRowText (changers/simple_change_row.h).
+  void SimpleChange(const PerKind<bool>& take, const PerKind<std::string>& texts);
 
-  // Shifts: each checked entry's preview of every kind taking part becomes its current time of
-  // that kind shifted by the kind's pieces text ("Years,Months,Days,Hours,Minutes,Seconds"),
-  // forward when its plus flag is set, back otherwise (ShiftTimeText, changers/shift_time_text.h).
-  // An entry without a time of a kind (an empty text) keeps its preview of that kind. Every
-  // amount and every result is checked before anything changes: PieceAmountError (a bad amount,
-  // naming the kind and the field), ShiftRangeError (a result outside the years 1 to 9999) and
-  // TimeTextError (a current time that cannot be read) leave entries and flags as they were.
-  void PieceChange(bool takeCreate, bool takeAccess, bool takeWrite, bool createPlus,
-                   bool accessPlus, bool writePlus, const std::string& createPieces,
-                   const std::string& accessPieces, const std::string& writePieces);
+  // Shifts (PieceChange, changers/piece_change.h). Errors leave entries and flags as they were.
+  void PieceChange(const PerKind<bool>& take, const PerKind<KindShift>& shifts);
 
-  // Copies among an entry's own current times; sources are time-kind numbers (0 Create,
-  // 1 Access, 2 Write): Create from Access when createSource is 1, else from Write; Access from
-  // Create when accessSource is 0, else from Write; Write from Create when writeSource is 0, else
-  // from Access. The texts are copied unchanged and always from the current times, so choosing
-  // Create from Access and Access from Create swaps them. A kind whose source time the entry does
-  // not have (an empty text) keeps its preview.
-  void CopyFromOtherDate(bool takeCreate, bool takeAccess, bool takeWrite, int createSource,
-                         int accessSource, int writeSource);
+  // Copies among an entry's own current times (CopyFromOtherDate,
+  // changers/copy_from_other_date.h): each kind taking part from its source kind.
+  void CopyFromOtherDate(const PerKind<bool>& take, const PerKind<TimeKind>& source);
 
-  // Copies from same-named items in another folder tree: searches folder and every folder
-  // below it (SearchRelatedFiles) and gives each checked entry that an item matches the times of
-  // its last match, for the kinds taking part, with the found item's name and full path in
-  // CopyFromFileName and CopyFromFullPath, and marks it changed. Entries without a match stay
-  // untouched. A found time that the item does not have (no birth time) or that no time text can
-  // hold (outside the years 1 to 9999) leaves that preview as it is.
-  // Then the column descriptions at positions 9 and 10 of the configuration store
-  // (ConfigStore(): the copy-from columns of the default configuration) are set visible, also
-  // when nothing matched, and the result tells how every list column is now to be shown
-  // (ApplyColumnVisibility). A configuration with fewer than eleven descriptions, or a Visible
-  // that cannot be read, does not undo the copy: the result names the problem instead. Throws
-  // std::invalid_argument for an empty folder, before anything changes.
-  RelatedFilesResult CopyFromRelatedFiles(bool takeCreate, bool takeAccess, bool takeWrite,
-                                          const std::string& folder);
+  // Copies from same-named items in another folder tree (CopyFromRelatedFiles,
+  // changers/copy_from_related_files.h). Then the column descriptions at positions 9 and 10 of
+  // the configuration store (ColumnStore(): the copy-from columns of the default configuration)
+  // are set visible, also when nothing matched, and the result tells how every list column is
+  // now to be shown (ApplyColumnVisibility). A configuration with fewer than eleven descriptions,
+  // or a Visible that cannot be read, does not undo the copy: the result names the problem
+  // instead. Throws std::invalid_argument for an empty folder, before anything changes.
+  RelatedFilesResult CopyFromRelatedFiles(const PerKind<bool>& take, const std::string& folder);
+  // The search and the name lookup of CopyFromRelatedFiles on their own.
   std::vector<RelatedMatch> SearchRelatedFiles(const std::string& dir);
-  // The first checked entry in walk order whose file name equals name, both without leading and
-  // trailing spaces and control characters, letter case counting; nullptr when there is none.
   CatalogueNode* FindCheckedEntryByName(std::string_view name);
   // Whether each list column is shown, by position: the Visible of every column description of
   // the configuration store in order. Throws ConfigValueError for a Visible that cannot be read.
   std::vector<bool> ApplyColumnVisibility();
 
   // ---- Columns, cells and sorting (columns/) ----
-  // Implemented in columns/controller_columns.cpp. A column is a column index of the list: the
+  // Implemented in controller_columns.cpp. A column is a column index of the list: the
   // position of its description in the configuration's nodes list, not its display position.
 
-  // The store the column handlers read; Config() when none is given (tests give their own).
-  TConfig* ColumnConfig = nullptr;
-  TConfig& ConfigStore();
+  // The store the column operations read; Config() when none is given (tests give their own).
+  ConfigStore* ColumnConfig = nullptr;
+  ConfigStore& ColumnStore();
 
   // The header's sort column (-1 before the first sort click) and direction.
   int SortColumn = -1;
@@ -147,30 +137,31 @@ class TFACtrl {
 
   // The list's columns from the configuration's nodes list (see BuildColumnDescriptions); a
   // description that cannot be read is reported in the result's error.
-  BuiltColumns BuildColumns(const TXMLNodesType& nodes) const;
+  BuiltColumns BuildColumns(const ColumnList& nodes) const;
   // The text of a cell of a column of the kind (formatted size, percentage), with the settings.
-  std::string CellText(ColumnKind kind, const TFileEntry* entry) const;
+  std::string CellText(ColumnKind kind, const FileEntry* entry) const;
   // The kind of a column, by its description's Name. Throws ConfigValueError when the column has
   // no description.
   ColumnKind ColumnKindAt(int column);
-  // The text of a cell; an empty text when it cannot be found (no description, say).
-  std::string VTGetText(const CatalogueNode& node, int column);
+  // The text of a cell of a list column; an empty text when it cannot be found (no description,
+  // say).
+  std::string CellText(const CatalogueNode& node, int column);
   // The hint of a cell: its text; errors are thrown.
-  std::string VTGetHint(const CatalogueNode& node, int column);
+  std::string CellHint(const CatalogueNode& node, int column);
   // Whether the cells of a column show the entry's icon: only kind-0 columns do ("File Name" and
   // names not in ColumnNames). Throws when the column has no description.
   bool ColumnShowsIcon(int column);
   // The background of a cell (before the window paints the content over it).
-  CellBackground VTBeforeCellPaint(const CatalogueNode& node, int column) const;
+  CellBackground CellBackgroundAt(const CatalogueNode& node, int column) const;
 
   // A header click: with the left button the sort column and direction change (ApplyHeaderClick),
   // SortKind becomes the clicked column's kind and the catalogue is sorted; returns true. Other
   // buttons change nothing and return false. When the column has no description the error is
   // thrown after the sort column and direction have changed, and nothing is sorted.
-  bool VTHeaderClick(int column, MouseButton button);
+  bool HeaderClicked(int column, MouseButton button);
   // The list's comparison of two entries by SortKind and SortDirection (negative: node1 first
   // when ascending). Reads the texts on every call; SortTree reads each entry once.
-  int VTCompareNodes(const CatalogueNode& node1, const CatalogueNode& node2) const;
+  int CompareEntries(const CatalogueNode& node1, const CatalogueNode& node2) const;
   // Sorts every level of the catalogue by SortKind and SortDirection (also before any header
   // click: then by file name, ascending), folders first.
   void SortTree();
@@ -182,7 +173,7 @@ class TFACtrl {
   void SaveColumnLayout(const std::vector<ColumnLayout>& columns);
 
  private:
-  Catalogue& tree_;
+  Catalogue& catalogue_;
   RegionalSettings settings_;
   platform::FileSystem& fs_;
 };

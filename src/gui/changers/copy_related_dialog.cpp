@@ -1,4 +1,4 @@
-#include "gui/changers/file_changer.h"
+#include "gui/changers/copy_related_dialog.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -16,7 +16,7 @@ QString ChooseFolderFromTop(QWidget* parent) {
                                            QFileDialog::ShowDirsOnly);
 }
 
-TfmFileChanger::TfmFileChanger(QWidget* parent)
+CopyRelatedDialog::CopyRelatedDialog(QWidget* parent)
     : QDialog(parent), chooseFolder_(&ChooseFolderFromTop) {
   setObjectName(QStringLiteral("TfmFileChanger"));
   MakeFixedDialog(this, QStringLiteral("Copy file date from another file with the same name"), 353,
@@ -72,7 +72,7 @@ TfmFileChanger::TfmFileChanger(QWidget* parent)
 
   MakeCreateNote(this, 10, 188, 175, 40);
   const OkCancel buttons = MakeOkCancel(this, 187, 197);
-  connect(buttons.ok, &QPushButton::clicked, this, &TfmFileChanger::accept);
+  connect(buttons.ok, &QPushButton::clicked, this, &CopyRelatedDialog::accept);
   setTabOrder(button1_, checks_[0]);
   setTabOrder(checks_[0], checks_[1]);
   setTabOrder(checks_[1], checks_[2]);
@@ -80,7 +80,7 @@ TfmFileChanger::TfmFileChanger(QWidget* parent)
   setTabOrder(buttons.ok, buttons.cancel);
 }
 
-void TfmFileChanger::accept() {
+void CopyRelatedDialog::accept() {
   if (edFolder_->text().trimmed().isEmpty()) {
     message_(this, QStringLiteral("Please select folder first."));
     return;
@@ -88,10 +88,12 @@ void TfmFileChanger::accept() {
   QDialog::accept();
 }
 
-bool TfmFileChanger::GetCreateChecked() const { return checks_[0]->isChecked(); }
-bool TfmFileChanger::GetAccessChecked() const { return checks_[1]->isChecked(); }
-bool TfmFileChanger::GetWriteChecked() const { return checks_[2]->isChecked(); }
+PerKind<bool> CopyRelatedDialog::GetTakePart() const {
+  return {checks_[0]->isChecked(), checks_[1]->isChecked(), checks_[2]->isChecked()};
+}
 
-std::string TfmFileChanger::GetFolder() const { return PathBytes(TrimControls(edFolder_->text())); }
+std::string CopyRelatedDialog::GetFolder() const {
+  return PathBytes(TrimControls(edFolder_->text()));
+}
 
 }  // namespace stampwright::gui

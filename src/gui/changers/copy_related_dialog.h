@@ -6,7 +6,8 @@
 
 #include <QDialog>
 
-#include "gui/changers/dialog_parts.h"
+#include "core/catalogue/time_kind.h"
+#include "gui/ui/dialog_parts.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -16,21 +17,19 @@ namespace stampwright::gui {
 
 // "Copy file date from another file with the same name": the folder to search and the times to
 // copy.
-class TfmFileChanger : public QDialog {
+class CopyRelatedDialog : public QDialog {
   Q_OBJECT
 
  public:
   // Asks the user for a folder; an empty text when the user cancels.
   using FolderChooser = std::function<QString(QWidget* parent)>;
 
-  explicit TfmFileChanger(QWidget* parent = nullptr);
+  explicit CopyRelatedDialog(QWidget* parent = nullptr);
 
   void SetFolderChooser(FolderChooser chooser) { chooseFolder_ = std::move(chooser); }
   void SetMessageSink(MessageSink sink) { message_ = std::move(sink); }
 
-  bool GetCreateChecked() const;
-  bool GetAccessChecked() const;
-  bool GetWriteChecked() const;
+  PerKind<bool> GetTakePart() const;
   // The folder box without leading and trailing spaces and control characters, as path bytes.
   std::string GetFolder() const;
 

@@ -1,4 +1,4 @@
-#include "gui/app/screenshot_tour.h"
+#include "gui/tour/screenshot_tour.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -10,8 +10,8 @@
 #include <QTreeView>
 
 #include "gui/app/main_window.h"
-#include "gui/changers/file_changer.h"
-#include "gui/ui/wait_form.h"
+#include "gui/changers/copy_related_dialog.h"
+#include "gui/ui/wait_window.h"
 
 namespace stampwright::gui {
 
@@ -26,13 +26,13 @@ void Save(QWidget& w, const QString& folder, const QString& name) {
   w.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
-void Tour(TFMMain& window) {
+void Tour(MainWindow& window) {
   const QString folder = qEnvironmentVariable("STAMPWRIGHT_SCREENSHOTS");
   const QString sample = qEnvironmentVariable("STAMPWRIGHT_SAMPLE");
   QDir().mkpath(folder);
 
   // The wait window as a long read shows it.
-  TWaitForm& wait = window.WaitForm();
+  WaitWindow& wait = window.WaitForm();
   wait.SetWaitText(QStringLiteral("Loading info.."));
   wait.SetCountText(QStringLiteral("12,345 items"));
   wait.SetCancelVisible(true);
@@ -54,7 +54,7 @@ void Tour(TFMMain& window) {
   bool accept = false;
   window.Ask().runDialog = [&](QDialog& dialog) {
     dialog.show();
-    if (auto* files = qobject_cast<TfmFileChanger*>(&dialog))
+    if (auto* files = qobject_cast<CopyRelatedDialog*>(&dialog))
       files->FolderBox()->setText(sample.isEmpty() ? QDir::homePath() : sample);
     if (accept) {
       for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
@@ -65,16 +65,16 @@ void Tour(TFMMain& window) {
     return accept ? int(QDialog::Accepted) : int(QDialog::Rejected);
   };
   shot = QStringLiteral("about-box");
-  window.m1Click();
+  window.ShowAbout();
   shot = QStringLiteral("piece-change");
-  window.btnPartClick();
+  window.ShiftTimes();
   shot = QStringLiteral("copy-from-other-date");
-  window.btnOtherClick();
+  window.CopyOtherTime();
   shot = QStringLiteral("copy-from-related-files");
-  window.btnFileClick();
+  window.CopyRelated();
   shot = QStringLiteral("simple-change");
   accept = true;
-  window.btnSimpleClick();
+  window.SimpleChange();
   Save(window, folder, QStringLiteral("main-window-preview"));
 
   QApplication::quit();
@@ -82,11 +82,7 @@ void Tour(TFMMain& window) {
 
 }  // namespace
 
-bool ScreenshotTourRequested() {
-  return !qEnvironmentVariable("STAMPWRIGHT_SCREENSHOTS").isEmpty();
-}
-
-void StartScreenshotTour(TFMMain& window) {
+void StartScreenshotTour(MainWindow& window) {
   QTimer::singleShot(500, &window, [&window] { Tour(window); });
 }
 

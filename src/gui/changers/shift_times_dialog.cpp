@@ -1,4 +1,4 @@
-#include "gui/changers/piece_changer.h"
+#include "gui/changers/shift_times_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,7 +19,7 @@ const char* const kFieldNames[6] = {"Year", "Month", "Day", "Hour", "Minute", "S
 constexpr int kUpperLimits[6] = {99, 11, 31, 23, 59, 59};
 }  // namespace
 
-TfmPieceChanger::TfmPieceChanger(QWidget* parent) : QDialog(parent) {
+ShiftTimesDialog::ShiftTimesDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TfmPieceChanger"));
   MakeFixedDialog(this, QStringLiteral("Piece change file date"), 507, 191);
   QFrame* panel = MakeBevelPanel(this, 8, 12, 492, 139);
@@ -65,7 +65,7 @@ TfmPieceChanger::TfmPieceChanger(QWidget* parent) : QDialog(parent) {
   for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
-void TfmPieceChanger::accept() {
+void ShiftTimesDialog::accept() {
   if (check_) {
     const QString problem = check_(*this);
     if (!problem.isEmpty()) {
@@ -76,11 +76,11 @@ void TfmPieceChanger::accept() {
   QDialog::accept();
 }
 
-bool TfmPieceChanger::Checked(int row) const { return rows_[row].check->isChecked(); }
+bool ShiftTimesDialog::Checked(int row) const { return rows_[row].check->isChecked(); }
 
-bool TfmPieceChanger::Plus(int row) const { return rows_[row].sign->currentIndex() == 0; }
+bool ShiftTimesDialog::Plus(int row) const { return rows_[row].sign->currentIndex() == 0; }
 
-std::string TfmPieceChanger::Pieces(int row) const {
+std::string ShiftTimesDialog::Pieces(int row) const {
   QStringList texts;
   for (const PieceField* f : rows_[row].fields) texts << f->Text();
   return texts.join(QLatin1Char(',')).toStdString();

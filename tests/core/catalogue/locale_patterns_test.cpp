@@ -1,4 +1,4 @@
-#include "core/platform/locale_settings.h"
+#include "core/catalogue/locale_patterns.h"
 
 #include <gtest/gtest.h>
 #include <locale.h>
@@ -11,7 +11,7 @@
 
 #include "core/catalogue/time_text.h"
 
-namespace stampwright::platform {
+namespace stampwright {
 namespace {
 
 RegionalSettings IsoDate(RegionalSettings s) {
@@ -117,7 +117,7 @@ TEST(LocaleSettings, FormatsThatAreNotPlainNumberDatesFallBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.dateFormat) + " | " + c.timeFormat);
-    LocaleTexts t;
+    platform::LocaleTexts t;
     t.dateFormat = c.dateFormat;
     t.timeFormat = c.timeFormat;
     t.amMarker = c.am;
@@ -182,4 +182,4 @@ TEST(LocaleSettings, ReadsTheProcessLocale) {
 }
 
 }  // namespace
-}  // namespace stampwright::platform
+}  // namespace stampwright

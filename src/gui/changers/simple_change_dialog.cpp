@@ -1,4 +1,4 @@
-#include "gui/changers/simple_changer.h"
+#include "gui/changers/simple_change_dialog.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTimeEdit>
 
-#include "gui/app/picker_patterns.h"
-#include "gui/changers/dialog_parts.h"
+#include "gui/ui/dialog_parts.h"
+#include "gui/ui/picker_patterns.h"
 
 namespace stampwright::gui {
 
@@ -17,8 +17,8 @@ const char* const kCaptions[3] = {"File Create Time:", "File Access Time:", "Fil
 const char* const kNames[3] = {"Create", "Access", "Write"};
 }  // namespace
 
-TfmSimpleChanger::TfmSimpleChanger(const RegionalSettings& settings, DateTimeTextMaker makeText,
-                                   QWidget* parent)
+SimpleChangeDialog::SimpleChangeDialog(const RegionalSettings& settings, DateTimeTextMaker makeText,
+                                       QWidget* parent)
     : QDialog(parent), makeText_(std::move(makeText)) {
   setObjectName(QStringLiteral("TfmSimpleChanger"));
   MakeFixedDialog(this, QStringLiteral("Simple change file date"), 385, 160);
@@ -63,7 +63,7 @@ TfmSimpleChanger::TfmSimpleChanger(const RegionalSettings& settings, DateTimeTex
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
-void TfmSimpleChanger::showEvent(QShowEvent* event) {
+void SimpleChangeDialog::showEvent(QShowEvent* event) {
   const QDateTime now = QDateTime::currentDateTime();
   for (Row& row : rows_) {
     row.date->setDate(now.date());
@@ -72,11 +72,11 @@ void TfmSimpleChanger::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-bool TfmSimpleChanger::GetCreateChecked() const { return rows_[0].check->isChecked(); }
-bool TfmSimpleChanger::GetAccessChecked() const { return rows_[1].check->isChecked(); }
-bool TfmSimpleChanger::GetWriteChecked() const { return rows_[2].check->isChecked(); }
+PerKind<bool> SimpleChangeDialog::GetTakePart() const {
+  return {rows_[0].check->isChecked(), rows_[1].check->isChecked(), rows_[2].check->isChecked()};
+}
 
-std::string TfmSimpleChanger::RowText(int row) const {
+std::string SimpleChangeDialog::RowText(int row) const {
   const QDate d = rows_[row].date->date();
   const QTime t = rows_[row].time->time();
   LocalDateTime local;

@@ -27,11 +27,11 @@ class SearchAnimation : public QWidget {
 
 // The wait window: borderless, above other windows, shown while long work runs. It shows a
 // second line that callers set, a live count of the items handled so far and a Cancel button.
-class TWaitForm : public QWidget {
+class WaitWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TWaitForm(QWidget* placeOver = nullptr);
+  explicit WaitWindow(QWidget* placeOver = nullptr);
 
   // The window the first showing is centred over.
   void SetPlaceOver(QWidget* window) { placeOver_ = window; }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include <QDialog>
+#include "core/catalogue/time_kind.h"
 
 class QCheckBox;
 class QComboBox;
@@ -11,19 +12,16 @@ namespace stampwright::gui {
 
 // "Copy file date from other Property": per time kind, whether it takes part and which of the
 // two other times of the same file it is copied from.
-class TfmPropChanger : public QDialog {
+class CopyOtherTimeDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TfmPropChanger(QWidget* parent = nullptr);
+  explicit CopyOtherTimeDialog(QWidget* parent = nullptr);
 
-  bool GetCreateChecked() const;
-  bool GetAccessChecked() const;
-  bool GetWriteChecked() const;
+  // Which kinds take part, and the kind each copies its time from.
+  PerKind<bool> GetTakePart() const;
   // Sources as time-kind numbers (0 Create, 1 Access, 2 Write), never the row's own kind.
-  int GetCreateSource() const;
-  int GetAccessSource() const;
-  int GetWriteSource() const;
+  PerKind<TimeKind> GetSources() const;
 
   QCheckBox* CheckBox(int row) const { return rows_[row].check; }
   QComboBox* SourceBox(int row) const { return rows_[row].source; }

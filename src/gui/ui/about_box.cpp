@@ -1,7 +1,8 @@
-#include "gui/ui/about_form.h"
+#include "gui/ui/about_box.h"
 
 #include <QLabel>
 
+#include "generated/version.h"
 #include "gui/ui/links.h"
 
 namespace stampwright::gui {
@@ -26,7 +27,7 @@ QLabel* LinkLabel(QWidget* parent, const QString& text, const QString& name, QRe
 
 }  // namespace
 
-TFMAbout::TFMAbout(QWidget* parent) : QDialog(parent) {
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TFMAbout"));
   setWindowTitle(QStringLiteral("About Stampwright"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
@@ -59,8 +60,8 @@ TFMAbout::TFMAbout(QWidget* parent) : QDialog(parent) {
                 QRect(label6->geometry().right() + 4, 99, 180, label6->height()), &OpenMailLink);
 }
 
-void TFMAbout::showEvent(QShowEvent* event) {
-  label1_->setText(QStringLiteral("Orvel Stampwright 3.0.8"));
+void AboutBox::showEvent(QShowEvent* event) {
+  label1_->setText(QStringLiteral("Orvel Stampwright " STAMPWRIGHT_VERSION));
   QDialog::showEvent(event);
 }
 

@@ -1,6 +1,6 @@
-#include "gui/ui/wait_form.h"
+#include "gui/ui/wait_window.h"
 
-#include "gui/changers/dialog_parts.h"
+#include "gui/ui/dialog_parts.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -48,7 +48,7 @@ void SearchAnimation::paintEvent(QPaintEvent*) {
   p.drawEllipse(centre, 9, 9);
 }
 
-TWaitForm::TWaitForm(QWidget* placeOver)
+WaitWindow::WaitWindow(QWidget* placeOver)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       placeOver_(placeOver),
       label1_(new QLabel(this)),
@@ -87,7 +87,7 @@ TWaitForm::TWaitForm(QWidget* placeOver)
   });
 }
 
-void TWaitForm::ShowWaitWindow(bool visible) {
+void WaitWindow::ShowWaitWindow(bool visible) {
   if (!visible) {
     if (isVisible()) hide();
     return;
@@ -106,16 +106,16 @@ void TWaitForm::ShowWaitWindow(bool visible) {
   repaint();
 }
 
-void TWaitForm::SetWaitText(const QString& text) {
+void WaitWindow::SetWaitText(const QString& text) {
   label2_->setText(text);
   if (isVisible()) repaint();
 }
 
-void TWaitForm::SetCountText(const QString& text) { count_->setText(text); }
+void WaitWindow::SetCountText(const QString& text) { count_->setText(text); }
 
-void TWaitForm::SetCancelVisible(bool visible) { cancel_->setVisible(visible); }
+void WaitWindow::SetCancelVisible(bool visible) { cancel_->setVisible(visible); }
 
-void TWaitForm::paintEvent(QPaintEvent* event) {
+void WaitWindow::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);
   // Without a frame of its own the window needs an edge to stand out from what lies below.
   QPainter p(this);
@@ -123,8 +123,8 @@ void TWaitForm::paintEvent(QPaintEvent* event) {
   p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-QString TWaitForm::WaitText() const { return label2_->text(); }
+QString WaitWindow::WaitText() const { return label2_->text(); }
 
-QString TWaitForm::CountText() const { return count_->text(); }
+QString WaitWindow::CountText() const { return count_->text(); }
 
 }  // namespace stampwright::gui

@@ -7,11 +7,11 @@ class QLabel;
 namespace stampwright::gui {
 
 // The About box: the product's name and version and the two links.
-class TFMAbout : public QDialog {
+class AboutBox : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TFMAbout(QWidget* parent = nullptr);
+  explicit AboutBox(QWidget* parent = nullptr);
 
   QLabel* TitleLabel() const { return label1_; }
   QLabel* WebLink() const { return label5_; }
