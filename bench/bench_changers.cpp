@@ -109,17 +109,17 @@ int main(int argc, char** argv) {
     const double read = BestOf(
         3, [] {},
         [&] {
-          Catalogue list;
-          const ReadSummary s = AddFolder(list, tree, settings);
+          Catalogue catalogue;
+          const ReadSummary s = AddFolder(catalogue, tree, settings);
           entries = s.entries;
         });
 
     // The catalogue searched: the same tree, every item a checked entry.
-    Catalogue list;
-    AddFolder(list, tree, settings);
+    Catalogue catalogue;
+    AddFolder(catalogue, tree, settings);
     NullObserver observer;
-    list.AddObserver(&observer);
-    ListController ctrl(list, settings);
+    catalogue.AddObserver(&observer);
+    ListController ctrl(catalogue, settings);
     ctrl.ColumnConfig = &config;
 
     std::size_t matched = 0;
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
         3, [] {}, [&] { found = ctrl.SearchRelatedFiles(tree + "/").size(); });
 
     std::printf("\nrelated-files search, %zu items against %zu entries\n", entries,
-                list.CountNodes());
+                catalogue.CountNodes());
     std::printf("  read the tree into a catalogue (reference)  %8.3f s\n", read);
     std::printf(
         "  CopyFromRelatedFiles, %zu matched        %8.3f s   %.2fx the read (goal <= 1.5x)\n",
@@ -168,13 +168,13 @@ int main(int argc, char** argv) {
                            {KindShift{true, "1,1,1,1,1,1"}, KindShift{false, "0,2,0,0,0,5"},
                             KindShift{true, "0,0,99,0,0,0"}});
         });
-    std::printf("\nchange operations over %zu entries\n", list.CountNodes());
+    std::printf("\nchange operations over %zu entries\n", catalogue.CountNodes());
     std::printf("  SimpleChange (reference)                    %8.3f s\n", simple);
     std::printf(
         "  PieceChange, three kinds                    %8.3f s   %.1fx SimpleChange "
         "(goal well under 1 s)\n",
         piece, piece / simple);
-    list.RemoveObserver(&observer);
+    catalogue.RemoveObserver(&observer);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_changers: %s\n", e.what());
     status = 1;

@@ -100,9 +100,9 @@ int main(int argc, char* argv[]) {
   bare.AttachTopLevel(std::move(trees));
   const double attachBare = MsSince(start);
 
-  Catalogue list;
+  Catalogue catalogue;
   CoreCells cells;
-  CatalogueModel model(list, cells);
+  CatalogueModel model(catalogue, cells);
   model.SetColumns(Columns());
   QTreeView view;
   view.setUniformRowHeights(true);
@@ -112,7 +112,7 @@ int main(int argc, char* argv[]) {
   QApplication::processEvents();
   trees = MakeTree(entries, flat);
   start = std::chrono::steady_clock::now();
-  list.AttachTopLevel(std::move(trees));
+  catalogue.AttachTopLevel(std::move(trees));
   if (!flat) view.expand(model.index(0, 0));
   view.viewport()->repaint();
   const double attachModel = MsSince(start);
@@ -132,7 +132,7 @@ int main(int argc, char* argv[]) {
       }
   const double paintModel = MsSince(start) / 100;
   start = std::chrono::steady_clock::now();
-  const auto& children = flat ? list.TopLevel() : list.TopLevel()[0]->Children();
+  const auto& children = flat ? catalogue.TopLevel() : catalogue.TopLevel()[0]->Children();
   for (int round = 0; round < 100; ++round)
     for (int r = 0; r < rows; ++r)
       for (const ModelColumn& c : model.Columns())
@@ -151,7 +151,7 @@ int main(int argc, char* argv[]) {
   start = std::chrono::steady_clock::now();
   {
     ReorderScope announce(model);
-    SortCatalogue(list, ColumnKind::FileName, SortOrder::Ascending, settings, 2024);
+    SortCatalogue(catalogue, ColumnKind::FileName, SortOrder::Ascending, settings, 2024);
   }
   view.viewport()->repaint();
   const double sortModel = MsSince(start);
@@ -161,11 +161,12 @@ int main(int argc, char* argv[]) {
   CheckAll(bare, false);
   const double checkBare = MsSince(start);
   start = std::chrono::steady_clock::now();
-  CheckAll(list, false);
+  CheckAll(catalogue, false);
   view.viewport()->repaint();
   const double checkModel = MsSince(start);
 
-  std::printf("entries: %zu (top-level folders: %zu)\n", list.CountNodes(), list.TopLevel().size());
+  std::printf("entries: %zu (top-level folders: %zu)\n", catalogue.CountNodes(),
+              catalogue.TopLevel().size());
   std::printf("%-34s %10s %14s\n", "", "with model", "core alone");
   std::printf("%-34s %8.2f ms %11.2f ms\n", "attach + first paint", attachModel, attachBare);
   std::printf("%-34s %8.3f ms %11.3f ms\n", "one screen of cells (40 rows)", paintModel, paintCore);

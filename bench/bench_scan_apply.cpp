@@ -67,8 +67,8 @@ void RemoveTree(const std::string& root) {
       32, FTW_DEPTH | FTW_PHYS);
 }
 
-void SetAllWritePreviews(Catalogue& list, const std::string& text) {
-  list.Walk([&](CatalogueNode& n) {
+void SetAllWritePreviews(Catalogue& catalogue, const std::string& text) {
+  catalogue.Walk([&](CatalogueNode& n) {
     n.entry.SetPreviewTime(TimeKind::Write, text);
     n.entry.PendingWrite = true;
   });
@@ -116,13 +116,13 @@ int main(int argc, char** argv) {
               entries, readTime * 1e3, findTime * 1e3, readTime / findTime);
 
   // ---- Memory of the catalogue ----
-  Catalogue list;
+  Catalogue catalogue;
   const std::size_t heapBefore = HeapInUse();
-  AddFolder(list, root, settings);
+  AddFolder(catalogue, root, settings);
   const std::size_t heapAfter = HeapInUse();
-  const std::size_t nodes = list.CountNodes();
+  const std::size_t nodes = catalogue.CountNodes();
   std::size_t entryHeap = 0;
-  list.Walk([&](const CatalogueNode& n) { entryHeap += n.entry.HeapBytes(); });
+  catalogue.Walk([&](const CatalogueNode& n) { entryHeap += n.entry.HeapBytes(); });
   struct rusage usage {};
   getrusage(RUSAGE_SELF, &usage);
   std::printf(
@@ -134,8 +134,8 @@ int main(int argc, char** argv) {
 
   // ---- Applying ----
   std::vector<std::string> paths;
-  list.Walk([&](const CatalogueNode& n) { paths.push_back(n.entry.FullPath()); });
-  ListController ctrl(list, settings);
+  catalogue.Walk([&](const CatalogueNode& n) { paths.push_back(n.entry.FullPath()); });
+  ListController ctrl(catalogue, settings);
   std::string report;
   double applyTime = 1e300, snapshotTime = 0, writeTime = 0, finishTime = 0, loopTime = 1e300;
   // The loop and the catalogue take turns, each setting new times every round.
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
       loopTime = std::min(loopTime, Seconds(loopStart));
     }
     // A new write time each round, so that every entry is written every time.
-    SetAllWritePreviews(list, "1/1/2021 10:00:" + std::to_string(10 + round) + " AM");
+    SetAllWritePreviews(catalogue, "1/1/2021 10:00:" + std::to_string(10 + round) + " AM");
     sync();
     const auto start = Clock::now();
     const ApplySnapshot snapshot = ctrl.TakeApplySnapshot();
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
       loopTime * 1e3, applyTime / loopTime);
   std::printf("report: %s\n", report.substr(0, report.find('\n')).c_str());
 
-  list.Clear();
+  catalogue.Clear();
   RemoveTree(root);
   return 0;
 }

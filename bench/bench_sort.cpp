@@ -24,9 +24,9 @@ namespace {
 constexpr int kEntries = 100'000;
 constexpr int kYear = 2026;
 
-void Fill(Catalogue& tree, const RegionalSettings& settings) {
+void Fill(Catalogue& catalogue, const RegionalSettings& settings) {
   std::mt19937_64 random(7);
-  UpdateBracket bracket(tree);
+  UpdateBracket bracket(catalogue);
   for (int i = 0; i < kEntries; ++i) {
     FileEntry e;
     const bool folder = random() % 10 == 0;
@@ -37,7 +37,7 @@ void Fill(Catalogue& tree, const RegionalSettings& settings) {
     LocalDateTime t =
         LocalDateTimeOf(946'684'800 + static_cast<std::int64_t>(random() % 800'000'000));
     e.SetCurrentTime(TimeKind::Create, FormatTimeText(t, settings));
-    tree.AddTopLevel(std::move(e));
+    catalogue.AddTopLevel(std::move(e));
   }
 }
 

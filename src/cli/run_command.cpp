@@ -80,8 +80,8 @@ class Listing {
           for (const std::string& problem : tree.summary.firstProblems) Warn(problem);
           complete = false;
         }
-        AttachFolderTree(list_, tree);
-      } else if (AddFileEntry(path, list_, settings_) == nullptr) {
+        AttachFolderTree(catalogue_, tree);
+      } else if (AddFileEntry(path, catalogue_, settings_) == nullptr) {
         Warn(operand + ": cannot be read");
         complete = false;
       } else {
@@ -92,14 +92,14 @@ class Listing {
     return complete;
   }
 
-  Catalogue& List() { return list_; }
+  Catalogue& GetCatalogue() { return catalogue_; }
   ProgressLine& Progress() { return progress_; }
   // The exact times of the items read (only with keepTimes).
   const TimesAsRead& Times() const { return times_; }
 
  private:
   const RegionalSettings& settings_;
-  Catalogue list_;
+  Catalogue catalogue_;
   ProgressLine progress_;
   bool keepTimes_;
   TimesAsRead times_;
@@ -195,7 +195,7 @@ int RunChange(const CommandLine& cl, const RegionalSettings& settings) {
   }
 
   const bool complete = listing.Read(cl.operands);
-  ListController ctrl(listing.List(), settings);
+  ListController ctrl(listing.GetCatalogue(), settings);
   PerKind<bool> kinds;
   switch (s) {
     case Subcommand::Set:
@@ -240,14 +240,14 @@ int RunChange(const CommandLine& cl, const RegionalSettings& settings) {
   }
 
   if (cl.apply) return Apply(ctrl, listing, cl, complete);
-  PrintEntries(listing.List(), cl.format, kinds, true, s == Subcommand::CopyRelated);
+  PrintEntries(listing.GetCatalogue(), cl.format, kinds, true, s == Subcommand::CopyRelated);
   return complete ? kExitOk : kExitFailed;
 }
 
 int RunList(const CommandLine& cl, const RegionalSettings& settings) {
   Listing listing(settings, false);
   const bool complete = listing.Read(cl.operands);
-  PrintEntries(listing.List(), cl.format, PerKind<bool>{true, true, true}, false, false);
+  PrintEntries(listing.GetCatalogue(), cl.format, PerKind<bool>{true, true, true}, false, false);
   return complete ? kExitOk : kExitFailed;
 }
 

@@ -112,7 +112,7 @@ class TestMainWindow : public QObject {
     QVERIFY(config.open(QIODevice::ReadOnly));
     QCOMPARE(config.size(), 1397);
 
-    const QHeaderView* header = w.VT()->header();
+    const QHeaderView* header = w.ListView()->header();
     QCOMPARE(header->count(), 11);
     QCOMPARE(w.Model().headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(),
              QStringLiteral("Create Time Perview"));
@@ -170,7 +170,7 @@ class TestMainWindow : public QObject {
     MainWindow& w = f.Open();
     QTRY_COMPARE(f.messages.size(), 1);
     QVERIFY(f.messages[0].contains(f.configFile));
-    QCOMPARE(w.VT()->header()->count(), 11);
+    QCOMPARE(w.ListView()->header()->count(), 11);
     w.close();
     QFile again(f.configFile);
     QVERIFY(again.open(QIODevice::ReadOnly));
@@ -202,12 +202,12 @@ class TestMainWindow : public QObject {
     w.AddFolder();
     QCOMPARE(TopNames(m), (QStringList{"sub", "a.txt", "big.bin"}));
     QCOMPARE(Cell(m, 0, 0, m.index(0, 0)), QStringLiteral("c.txt"));
-    QVERIFY(w.VT()->isExpanded(m.index(0, 0)));  // a folder read by "Add Folder" arrives open
+    QVERIFY(w.ListView()->isExpanded(m.index(0, 0)));  // a folder read by "Add Folder" arrives open
     QVERIFY(!w.WaitForm().isVisible());
 
     // A cancelled folder dialog adds nothing but sorts all the same (descending now).
-    w.VT()->header()->sectionClicked(0);
-    w.VT()->header()->sectionClicked(0);
+    w.ListView()->header()->sectionClicked(0);
+    w.ListView()->header()->sectionClicked(0);
     f.folder.clear();
     f.files = {f.Path("tree/big.bin")};
     w.AddFiles();
@@ -241,7 +241,7 @@ class TestMainWindow : public QObject {
     MainWindow& w = f.Open();
     f.files = {f.Path("tree/big.bin"), f.Path("tree/a.txt"), f.Path("tree/sub")};
     w.AddFiles();
-    QHeaderView* header = w.VT()->header();
+    QHeaderView* header = w.ListView()->header();
     QCOMPARE(header->sortIndicatorSection(), -1);
 
     const struct {
@@ -279,20 +279,20 @@ class TestMainWindow : public QObject {
     f.folder = f.Path("tree");
     w.AddFolder();
     CatalogueNode* inner = nullptr;
-    w.List().Walk([&](CatalogueNode& n) {
+    w.GetCatalogue().Walk([&](CatalogueNode& n) {
       if (n.entry.FileName() == "c.txt") inner = &n;
     });
     QVERIFY(inner != nullptr);
-    QVERIFY(!w.VT()->isExpanded(w.Model().IndexOf(*inner->Parent())));
+    QVERIFY(!w.ListView()->isExpanded(w.Model().IndexOf(*inner->Parent())));
 
     w.CheckAllBox()->click();
     QVERIFY(!w.CheckAllBox()->isChecked());
-    w.List().Walk([](const CatalogueNode& n) { QVERIFY(!n.checked); });
+    w.GetCatalogue().Walk([](const CatalogueNode& n) { QVERIFY(!n.checked); });
 
     // New entries still arrive checked and the box stays as it is.
     f.files = {f.Path("tree/a.txt")};
     w.AddFiles();
-    QVERIFY(w.List().TopLevel().back()->checked);
+    QVERIFY(w.GetCatalogue().TopLevel().back()->checked);
     QVERIFY(!w.CheckAllBox()->isChecked());
 
     w.CheckAllBox()->click();
@@ -311,7 +311,7 @@ class TestMainWindow : public QObject {
     MainWindow& w = f.Open();
     f.files = {f.Path("tree/a.txt"), f.Path("tree/big.bin")};
     w.AddFiles();
-    w.List().TopLevel()[1]->checked = false;
+    w.GetCatalogue().TopLevel()[1]->checked = false;
     f.onDialog = [](QDialog& d) {
       auto& simple = dynamic_cast<SimpleChangeDialog&>(d);
       d.show();
@@ -414,9 +414,9 @@ class TestMainWindow : public QObject {
     QVERIFY(refused);
     QCOMPARE(f.messages, QStringList{QStringLiteral("Please select folder first.")});
     QCOMPARE(Cell(w.Model(), 0, 10), f.Path("other/a.txt"));
-    QVERIFY(!w.VT()->header()->isSectionHidden(9));
-    QVERIFY(!w.VT()->header()->isSectionHidden(10));
-    QVERIFY(w.VT()->header()->sectionSize(10) > 0);
+    QVERIFY(!w.ListView()->header()->isSectionHidden(9));
+    QVERIFY(!w.ListView()->header()->isSectionHidden(10));
+    QVERIFY(w.ListView()->header()->sectionSize(10) > 0);
   }
 
   void dropOnTheListAddsAFolder() {
@@ -427,7 +427,7 @@ class TestMainWindow : public QObject {
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(f.Path("tree")), QUrl::fromLocalFile(f.Path("tree/a.txt")),
                   QUrl::fromLocalFile(f.Path("tree/missing"))});
-    QWidget* target = w.VT()->viewport();
+    QWidget* target = w.ListView()->viewport();
     const QPointF at(20, 20);
     QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &enter);
@@ -466,7 +466,7 @@ class TestMainWindow : public QObject {
   void closingSavesTheLayout() {
     Fixture f;
     MainWindow& w = f.Open();
-    QHeaderView* header = w.VT()->header();
+    QHeaderView* header = w.ListView()->header();
     header->resizeSection(0, 95);
     header->moveSection(header->visualIndex(2), 0);  // "File Size" to the far left
     w.Button(QStringLiteral("SpeedButton2"))->click();
@@ -484,8 +484,8 @@ class TestMainWindow : public QObject {
     Fixture again;
     again.configFile = f.configFile;
     MainWindow& next = again.Open();
-    QCOMPARE(next.VT()->header()->sectionSize(0), 95);
-    QCOMPARE(next.VT()->header()->logicalIndex(0), 2);
+    QCOMPARE(next.ListView()->header()->sectionSize(0), 95);
+    QCOMPARE(next.ListView()->header()->logicalIndex(0), 2);
   }
 
   void aboutAndHelp() {

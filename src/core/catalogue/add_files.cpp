@@ -143,11 +143,11 @@ std::optional<FileEntry> ReadFileEntry(const std::string& path, const RegionalSe
   return MakeEntry(path, name, info->isDirectory, info->size, info->times, settings, zone);
 }
 
-CatalogueNode* AddFileEntry(const std::string& path, Catalogue& list,
+CatalogueNode* AddFileEntry(const std::string& path, Catalogue& catalogue,
                             const RegionalSettings& settings) {
   std::optional<FileEntry> entry = ReadFileEntry(path, settings);
   if (!entry) return nullptr;
-  return &list.AddTopLevel(std::move(*entry));
+  return &catalogue.AddTopLevel(std::move(*entry));
 }
 
 ReadSummary ScanFolder(const std::string& folder, CatalogueNode& parent,
@@ -229,16 +229,16 @@ FolderTree ReadFolderTree(const std::string& folder, const RegionalSettings& set
   return tree;
 }
 
-void AttachFolderTree(Catalogue& list, FolderTree& tree) {
+void AttachFolderTree(Catalogue& catalogue, FolderTree& tree) {
   if (tree.nodes.empty()) return;
-  list.AttachTopLevel(std::move(tree.nodes));
+  catalogue.AttachTopLevel(std::move(tree.nodes));
   tree.nodes.clear();
 }
 
-ReadSummary AddFolder(Catalogue& list, const std::string& folder,
+ReadSummary AddFolder(Catalogue& catalogue, const std::string& folder,
                       const RegionalSettings& settings) {
   FolderTree tree = ReadFolderTree(folder, settings);
-  AttachFolderTree(list, tree);
+  AttachFolderTree(catalogue, tree);
   return std::move(tree.summary);
 }
 

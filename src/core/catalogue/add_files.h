@@ -46,7 +46,7 @@ FileEntry MakeEntry(std::string_view path, std::string_view name, bool isDirecto
 // (the root folder "/" among them) names no item.
 std::optional<FileEntry> ReadFileEntry(const std::string& path, const RegionalSettings& settings);
 // Adds ReadFileEntry's entry at the end of the top level, checked; returns it, or nullptr.
-CatalogueNode* AddFileEntry(const std::string& path, Catalogue& list,
+CatalogueNode* AddFileEntry(const std::string& path, Catalogue& catalogue,
                             const RegionalSettings& settings);
 
 // Reads the items of folder (ending in "/") in listing order into new children at the end of
@@ -63,7 +63,7 @@ ReadSummary ScanFolder(const std::string& folder, CatalogueNode& parent,
 // folder entries below it on the way (not the folder's own).
 std::uint64_t FolderTotalSize(CatalogueNode& folder);
 
-// A folder tree read off the list, to be attached in one update.
+// A folder tree read off the catalogue, to be attached in one update.
 struct FolderTree {
   NodeList nodes;  // the folder's own entry (expanded), or the items of a path that names no
                    // item, such as "/"
@@ -76,9 +76,10 @@ struct FolderTree {
 FolderTree ReadFolderTree(const std::string& folder, const RegionalSettings& settings,
                           const ProgressCallback& progress = {}, TimesAsRead* keepTimes = nullptr);
 // Moves a tree read by ReadFolderTree to the end of the list's top level, in one update.
-void AttachFolderTree(Catalogue& list, FolderTree& tree);
+void AttachFolderTree(Catalogue& catalogue, FolderTree& tree);
 
 // Reads and attaches a folder on the calling thread.
-ReadSummary AddFolder(Catalogue& list, const std::string& folder, const RegionalSettings& settings);
+ReadSummary AddFolder(Catalogue& catalogue, const std::string& folder,
+                      const RegionalSettings& settings);
 
 }  // namespace stampwright

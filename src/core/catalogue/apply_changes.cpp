@@ -14,13 +14,13 @@
 
 namespace stampwright {
 
-ApplySnapshot TakeApplySnapshot(const Catalogue& list) {
+ApplySnapshot TakeApplySnapshot(const Catalogue& catalogue) {
   ApplySnapshot snapshot;
   std::size_t checked = 0;
-  list.Walk([&](const CatalogueNode& node) { checked += node.checked ? 1 : 0; });
+  catalogue.Walk([&](const CatalogueNode& node) { checked += node.checked ? 1 : 0; });
   snapshot.items.reserve(checked);
   std::size_t index = 0;
-  list.Walk([&](const CatalogueNode& node) {
+  catalogue.Walk([&](const CatalogueNode& node) {
     const std::size_t walkIndex = index++;
     if (!node.checked) return;
     const FileEntry& e = node.entry;
@@ -210,13 +210,14 @@ ApplyResult WriteApplySnapshotOnThreads(const ApplySnapshot& snapshot,
   return result;
 }
 
-void MergeApplyResult(Catalogue& list, const ApplySnapshot& snapshot, const ApplyResult& result) {
-  UpdateBracket bracket(list);
+void MergeApplyResult(Catalogue& catalogue, const ApplySnapshot& snapshot,
+                      const ApplyResult& result) {
+  UpdateBracket bracket(catalogue);
   const std::size_t count = std::min(snapshot.items.size(), result.items.size());
   std::size_t next = 0;  // the next snapshot item to find
   std::size_t index = 0;
   bool changed = false;
-  list.Walk([&](CatalogueNode& node) {
+  catalogue.Walk([&](CatalogueNode& node) {
     const std::size_t walkIndex = index++;
     while (next < count && snapshot.items[next].walkIndex < walkIndex) ++next;
     if (next == count || snapshot.items[next].walkIndex != walkIndex) return;
@@ -241,7 +242,7 @@ void MergeApplyResult(Catalogue& list, const ApplySnapshot& snapshot, const Appl
     }
     changed = true;
   });
-  if (changed) list.MarkDataChanged();
+  if (changed) catalogue.MarkDataChanged();
 }
 
 std::string SuccessRateText(std::size_t changed, std::size_t total,

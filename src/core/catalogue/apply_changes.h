@@ -47,7 +47,7 @@ struct ApplyResult {
   bool cancelled = false;              // stopped before the last item
 };
 
-ApplySnapshot TakeApplySnapshot(const Catalogue& list);
+ApplySnapshot TakeApplySnapshot(const Catalogue& catalogue);
 
 // Writes one item with WriteFileTimes. A preview that cannot be read fails the item with the
 // conversion message; nothing of it is written.
@@ -71,7 +71,8 @@ ApplyResult WriteApplySnapshotOnThreads(const ApplySnapshot& snapshot,
 // In one update: a written entry takes its previews as current times and PendingWrite false; a
 // failed one gets PendingWrite true; others stay. An entry no longer at its place (the list changed
 // meanwhile) is left alone.
-void MergeApplyResult(Catalogue& list, const ApplySnapshot& snapshot, const ApplyResult& result);
+void MergeApplyResult(Catalogue& catalogue, const ApplySnapshot& snapshot,
+                      const ApplyResult& result);
 
 // "total file: N; success changed file: M;success rate: R", then the failed paths with their
 // reasons (at most kFailuresNamed, then "and K more"), then, after a cancel, how many checked

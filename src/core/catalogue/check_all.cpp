@@ -2,11 +2,11 @@
 
 namespace stampwright {
 
-void CheckAll(Catalogue& list, bool checked) {
-  if (list.Empty()) return;
-  UpdateBracket bracket(list);
-  list.Walk([checked](CatalogueNode& node) { node.checked = checked; });
-  list.MarkDataChanged();
+void CheckAll(Catalogue& catalogue, bool checked) {
+  if (catalogue.Empty()) return;
+  UpdateBracket bracket(catalogue);
+  catalogue.Walk([checked](CatalogueNode& node) { node.checked = checked; });
+  catalogue.MarkDataChanged();
 }
 
 }  // namespace stampwright

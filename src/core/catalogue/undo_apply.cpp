@@ -106,14 +106,14 @@ std::string UndoReport(const UndoRun& run, const RegionalSettings& settings) {
   return ApplyReport(run.targets, run.result, settings);
 }
 
-void MergeUndoResult(Catalogue& list, const UndoRun& run, const RegionalSettings& settings) {
+void MergeUndoResult(Catalogue& catalogue, const UndoRun& run, const RegionalSettings& settings) {
   std::unordered_map<std::string_view, const JournalEntry*> restored;
   for (std::size_t i = 0; i < run.entries.size() && i < run.result.items.size(); ++i)
     if (run.result.items[i].status == ApplyStatus::Written)
       restored[run.entries[i].path] = &run.entries[i];
   if (restored.empty()) return;
 
-  UpdateBracket bracket(list);
+  UpdateBracket bracket(catalogue);
   platform::LocalTimeZone zone;
   // A time no time text can hold shows as an empty text, as when the entry was read.
   const auto text = [&](FileInstant instant) {
@@ -124,7 +124,7 @@ void MergeUndoResult(Catalogue& list, const UndoRun& run, const RegionalSettings
     }
   };
   bool changed = false;
-  list.Walk([&](CatalogueNode& node) {
+  catalogue.Walk([&](CatalogueNode& node) {
     const auto it = restored.find(node.entry.FullPath());
     if (it == restored.end()) return;
     const JournalEntry& e = *it->second;
@@ -134,7 +134,7 @@ void MergeUndoResult(Catalogue& list, const UndoRun& run, const RegionalSettings
     node.entry.PendingWrite = false;
     changed = true;
   });
-  if (changed) list.MarkDataChanged();
+  if (changed) catalogue.MarkDataChanged();
 }
 
 }  // namespace stampwright

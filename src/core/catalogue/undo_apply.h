@@ -57,6 +57,6 @@ std::string UndoReport(const UndoRun& run, const RegionalSettings& settings);
 
 // In one update: every entry of the list whose path an undo restored takes the restored times
 // as its current times and previews (its creation time stays), and PendingWrite false.
-void MergeUndoResult(Catalogue& list, const UndoRun& run, const RegionalSettings& settings);
+void MergeUndoResult(Catalogue& catalogue, const UndoRun& run, const RegionalSettings& settings);
 
 }  // namespace stampwright

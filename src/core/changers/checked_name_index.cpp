@@ -4,8 +4,8 @@
 
 namespace stampwright {
 
-CheckedNameIndex::CheckedNameIndex(Catalogue& tree) {
-  tree.WalkChecked([&](CatalogueNode& node) {
+CheckedNameIndex::CheckedNameIndex(Catalogue& catalogue) {
+  catalogue.WalkChecked([&](CatalogueNode& node) {
     first_.try_emplace(TrimmedName(node.entry.FileName()), Target{&node});  // keeps the first
   });
 }

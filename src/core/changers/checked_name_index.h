@@ -21,7 +21,7 @@ class CheckedNameIndex {
   };
   static constexpr std::size_t kNoNote = static_cast<std::size_t>(-1);
 
-  explicit CheckedNameIndex(Catalogue& tree);
+  explicit CheckedNameIndex(Catalogue& catalogue);
   // The entry for a name (trimmed here), or nullptr.
   CatalogueNode* Find(std::string_view name) const;
   Target* FindTarget(std::string_view name);

@@ -121,8 +121,8 @@ MainWindow::~MainWindow() {
   // The view goes before the model it shows, and the model before the catalogue it observes.
   listViewport_->removeEventFilter(this);
   listViewport_ = nullptr;
-  delete vt_;
-  vt_ = nullptr;
+  delete listView_;
+  listView_ = nullptr;
   delete model_;
   model_ = nullptr;
 }
@@ -222,22 +222,22 @@ void MainWindow::BuildLayout() {
   work->addWidget(panel6);
 
   // The file list.
-  vt_ = new QTreeView(panel2);
-  vt_->setObjectName(QStringLiteral("VT"));
-  vt_->setModel(model_);
-  vt_->setUniformRowHeights(true);
-  vt_->setSelectionMode(QAbstractItemView::SingleSelection);
-  vt_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  vt_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  vt_->setSortingEnabled(false);  // a header click sorts the catalogue itself
-  vt_->setFrameShape(QFrame::NoFrame);
-  vt_->setItemDelegate(new GridDelegate(vt_));
-  vt_->setMouseTracking(true);
-  vt_->setAllColumnsShowFocus(true);
-  QPalette listPalette = vt_->palette();
+  listView_ = new QTreeView(panel2);
+  listView_->setObjectName(QStringLiteral("VT"));
+  listView_->setModel(model_);
+  listView_->setUniformRowHeights(true);
+  listView_->setSelectionMode(QAbstractItemView::SingleSelection);
+  listView_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  listView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  listView_->setSortingEnabled(false);  // a header click sorts the catalogue itself
+  listView_->setFrameShape(QFrame::NoFrame);
+  listView_->setItemDelegate(new GridDelegate(listView_));
+  listView_->setMouseTracking(true);
+  listView_->setAllColumnsShowFocus(true);
+  QPalette listPalette = listView_->palette();
   listPalette.setColor(QPalette::Base, kBarColour);
-  vt_->setPalette(listPalette);
-  QHeaderView* header = vt_->header();
+  listView_->setPalette(listPalette);
+  QHeaderView* header = listView_->header();
   header->setSectionsMovable(true);
   header->setSectionsClickable(true);
   header->setSortIndicatorShown(true);
@@ -262,10 +262,10 @@ void MainWindow::BuildLayout() {
     if (size > 0 && column >= 0 && static_cast<std::size_t>(column) < hiddenWidths_.size())
       hiddenWidths_[static_cast<std::size_t>(column)] = size;
   });
-  connect(vt_, &QTreeView::expanded, this, [this](const QModelIndex& i) {
+  connect(listView_, &QTreeView::expanded, this, [this](const QModelIndex& i) {
     if (CatalogueNode* n = model_->NodeOf(i)) n->expanded = true;
   });
-  connect(vt_, &QTreeView::collapsed, this, [this](const QModelIndex& i) {
+  connect(listView_, &QTreeView::collapsed, this, [this](const QModelIndex& i) {
     if (CatalogueNode* n = model_->NodeOf(i)) n->expanded = false;
   });
   // Entries that arrive open (a folder read by "Add Folder") are shown open.
@@ -274,10 +274,10 @@ void MainWindow::BuildLayout() {
             if (!parent.isValid()) ExpandOpenNodes(first, last);
           });
   // Drops on the list are the window's drops.
-  listViewport_ = vt_->viewport();
+  listViewport_ = listView_->viewport();
   listViewport_->setAcceptDrops(true);
   listViewport_->installEventFilter(this);
-  work->addWidget(vt_, 1);
+  work->addWidget(listView_, 1);
   outer->addWidget(panel2, 1);
   setCentralWidget(central);
 
@@ -327,7 +327,7 @@ void MainWindow::InitColumns() {
     columns.push_back({FromCore(d.caption), d.kind, QtAlignment(d.alignment)});
   model_->SetColumns(std::move(columns));
 
-  QHeaderView* header = vt_->header();
+  QHeaderView* header = listView_->header();
   hiddenWidths_.assign(built.columns.size(), 0);
   // Widths first, then every column to its display position, leftmost first.
   for (std::size_t i = 0; i < built.columns.size(); ++i) {
@@ -350,7 +350,7 @@ void MainWindow::InitColumns() {
 }
 
 void MainWindow::ApplyColumnVisibility(const std::vector<bool>& shown) {
-  QHeaderView* header = vt_->header();
+  QHeaderView* header = listView_->header();
   for (std::size_t i = 0; i < shown.size() && static_cast<int>(i) < header->count(); ++i) {
     const int column = static_cast<int>(i);
     const bool wasHidden = header->isSectionHidden(column);
@@ -361,7 +361,7 @@ void MainWindow::ApplyColumnVisibility(const std::vector<bool>& shown) {
 }
 
 std::vector<ColumnLayout> MainWindow::CurrentColumnLayout() const {
-  const QHeaderView* header = vt_->header();
+  const QHeaderView* header = listView_->header();
   std::vector<ColumnLayout> layout;
   for (int i = 0; i < header->count(); ++i) {
     ColumnLayout c;
@@ -382,16 +382,16 @@ void MainWindow::ExpandOpenNodes(int firstTop, int lastTop) {
   while (!open.empty()) {
     const CatalogueNode* node = open.back();
     open.pop_back();
-    vt_->expand(model_->IndexOf(*node));
+    listView_->expand(model_->IndexOf(*node));
     for (const auto& child : node->Children())
       if (child->expanded) open.push_back(child.get());
   }
 }
 
 void MainWindow::ShowSortIndicator() {
-  vt_->header()->setSortIndicator(ctrl_->SortColumn, ctrl_->SortDirection == SortOrder::Ascending
-                                                         ? Qt::AscendingOrder
-                                                         : Qt::DescendingOrder);
+  listView_->header()->setSortIndicator(
+      ctrl_->SortColumn,
+      ctrl_->SortDirection == SortOrder::Ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 void MainWindow::SortList() {

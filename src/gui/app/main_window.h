@@ -68,11 +68,11 @@ class MainWindow : public QMainWindow {
   void UndoLastApply();
 
   // Parts that tests and the screenshot tour look at.
-  Catalogue& List() { return catalogue_; }
+  Catalogue& GetCatalogue() { return catalogue_; }
   ListController& Controller() { return *ctrl_; }
   ConfigStore& ColumnStore() { return *config_; }
   CatalogueModel& Model() { return *model_; }
-  QTreeView* VT() const { return vt_; }
+  QTreeView* ListView() const { return listView_; }
   WaitWindow& WaitForm() const { return *wait_; }
   QCheckBox* CheckAllBox() const { return cbCheckAll_; }
   QToolButton* Button(const QString& objectName) const;
@@ -111,7 +111,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<ListController> ctrl_;
   std::unique_ptr<Cells> cells_;
   CatalogueModel* model_ = nullptr;
-  QTreeView* vt_ = nullptr;
+  QTreeView* listView_ = nullptr;
   QWidget* listViewport_ = nullptr;  // drops on the list are the window's drops
   WaitWindow* wait_ = nullptr;
   QCheckBox* cbCheckAll_ = nullptr;

@@ -43,8 +43,8 @@ void Tour(MainWindow& window) {
   if (!sample.isEmpty()) {
     window.AddDroppedPaths({sample});
     // Sorted by name, as after "Add Folder", with the sample folder opened.
-    window.VT()->header()->sectionClicked(0);
-    window.VT()->expand(window.Model().index(0, 0));
+    window.ListView()->header()->sectionClicked(0);
+    window.ListView()->expand(window.Model().index(0, 0));
   }
   Save(window, folder, QStringLiteral("main-window"));
 

@@ -46,7 +46,7 @@ class ApplyChangesTest : public ::testing::Test {
   CatalogueNode& AddFile(const std::string& name) {
     const std::string path = t_.File(name, "data");
     SetItemTimes(path, kOldWriteUtc, kOldWriteUtc);
-    CatalogueNode* node = AddFileEntry(path, list_, settings_);
+    CatalogueNode* node = AddFileEntry(path, catalogue_, settings_);
     if (!node) throw std::runtime_error("not added: " + path);
     return *node;
   }
@@ -59,9 +59,9 @@ class ApplyChangesTest : public ::testing::Test {
   ScopedTimeZone zone_{"Europe/Berlin"};
   RegionalSettings settings_ = RegionalSettings::German();
   TempTree t_;
-  Catalogue list_;
+  Catalogue catalogue_;
   RecordingFileSystem fs_;
-  ListController ctrl_{list_, settings_, fs_};
+  ListController ctrl_{catalogue_, settings_, fs_};
 };
 
 TEST(SuccessRate, IsRoundedHalfAwayFromZeroWithTheSettingsDecimalSeparator) {
@@ -130,10 +130,10 @@ TEST_F(ApplyChangesTest,
   t_.File("checked/f2");
   t_.Folder("unchecked");
   t_.File("unchecked/g");
-  AddFolder(list_, t_.Path("checked"), settings_);
-  AddFolder(list_, t_.Path("unchecked"), settings_);
+  AddFolder(catalogue_, t_.Path("checked"), settings_);
+  AddFolder(catalogue_, t_.Path("unchecked"), settings_);
   std::vector<std::string> walkOrder;
-  list_.Walk([&](CatalogueNode& n) {
+  catalogue_.Walk([&](CatalogueNode& n) {
     SetNewWrite(n);
     if (n.entry.FileName() == "unchecked")
       n.checked = false;
@@ -144,7 +144,7 @@ TEST_F(ApplyChangesTest,
   EXPECT_EQ(ctrl_.ApplyChanges(), "total file: 4; success changed file: 4;success rate: 100,00%");
   EXPECT_EQ(fs_.written, walkOrder);
   EXPECT_EQ(walkOrder.front(), t_.Path("checked"));
-  const CatalogueNode& unchecked = *list_.TopLevel()[1];
+  const CatalogueNode& unchecked = *catalogue_.TopLevel()[1];
   EXPECT_EQ(unchecked.entry.PendingWrite, true);
   EXPECT_EQ(unchecked.Children()[0]->entry.PendingWrite, false);
   EXPECT_EQ(WriteSecondsOf(t_.Path("unchecked/g")), kNewWriteUtc);
@@ -173,7 +173,7 @@ TEST_F(ApplyChangesTest, TheReportNamesTwentyFailuresAndCountsTheRest) {
   for (int i = 0; i < 23; ++i) {
     FileEntry e;
     e.SetText(ColumnKind::FullPath, t_.Path("missing" + std::to_string(i)));
-    list_.AddTopLevel(std::move(e));
+    catalogue_.AddTopLevel(std::move(e));
   }
   const std::string report = ctrl_.ApplyChanges();
   std::vector<std::string> lines;
@@ -218,14 +218,14 @@ TEST_F(ApplyChangesTest, AMergeIntoAListThatChangedMeanwhileLeavesForeignEntries
   SetNewWrite(AddFile("x"));
   const ApplySnapshot snapshot = ctrl_.TakeApplySnapshot();
   const ApplyResult result = ctrl_.WriteApplySnapshot(snapshot);
-  list_.Clear();
+  catalogue_.Clear();
   FileEntry other;
   other.SetText(ColumnKind::FullPath, "/elsewhere");
   other.PendingWrite = true;
-  list_.AddTopLevel(std::move(other));
+  catalogue_.AddTopLevel(std::move(other));
   ctrl_.FinishApply(snapshot, result);
-  EXPECT_EQ(list_.TopLevel()[0]->entry.PendingWrite, true);
-  EXPECT_TRUE(list_.TopLevel()[0]->entry.CurrentTime(TimeKind::Write).empty());
+  EXPECT_EQ(catalogue_.TopLevel()[0]->entry.PendingWrite, true);
+  EXPECT_TRUE(catalogue_.TopLevel()[0]->entry.CurrentTime(TimeKind::Write).empty());
 }
 
 }  // namespace

@@ -15,17 +15,17 @@ struct CountingObserver : CatalogueObserver {
 };
 
 TEST(CheckAll, ReachesEveryDepthInOneUpdate) {
-  Catalogue list;
-  CatalogueNode& folder = list.AddTopLevel(FileEntry{});
+  Catalogue catalogue;
+  CatalogueNode& folder = catalogue.AddTopLevel(FileEntry{});
   CatalogueNode& inner = folder.AddChild(FileEntry{});  // collapsed, never shown
   inner.AddChild(FileEntry{}).checked = false;
-  list.AddTopLevel(FileEntry{}).checked = false;
+  catalogue.AddTopLevel(FileEntry{}).checked = false;
   CountingObserver seen;
-  list.AddObserver(&seen);
+  catalogue.AddObserver(&seen);
 
   for (bool checked : {false, true}) {
-    CheckAll(list, checked);
-    list.Walk([&](const CatalogueNode& n) { EXPECT_EQ(n.checked, checked); });
+    CheckAll(catalogue, checked);
+    catalogue.Walk([&](const CatalogueNode& n) { EXPECT_EQ(n.checked, checked); });
   }
   ASSERT_EQ(seen.changes.size(), 2u);
   EXPECT_TRUE(seen.changes[0].dataChanged);

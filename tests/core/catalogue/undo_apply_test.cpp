@@ -54,15 +54,15 @@ class UndoApplyTest : public ::testing::Test {
   testing::ScopedTimeZone berlin_{"Europe/Berlin"};
   testing::TempTree tree_;
   RegionalSettings de_ = RegionalSettings::German();
-  Catalogue list_;
-  ListController ctrl_{list_, de_};
+  Catalogue catalogue_;
+  ListController ctrl_{catalogue_, de_};
 
   // Adds a file with the given times; returns its node.
   CatalogueNode& AddFile(const std::string& name, Times times) {
     const std::string path = tree_.File(name, name);
     testing::SetItemTimes(path, times.first.seconds, times.second.seconds, times.first.nanoseconds,
                           times.second.nanoseconds);
-    return *AddFileEntry(path, list_, de_);
+    return *AddFileEntry(path, catalogue_, de_);
   }
 };
 

@@ -42,7 +42,7 @@ class ColumnsFixture {
  public:
   explicit ColumnsFixture(const std::string& document = "",
                           RegionalSettings settings = RegionalSettings::EnglishUnitedStates())
-      : ctrl_(tree_, std::move(settings), fs_) {
+      : ctrl_(catalogue_, std::move(settings), fs_) {
     if (!document.empty()) {
       std::FILE* f = std::fopen(ConfigFile().c_str(), "wb");
       std::fwrite(document.data(), 1, document.size(), f);
@@ -54,12 +54,12 @@ class ColumnsFixture {
 
   std::string ConfigFile() const { return dir_.Path("StampwrightConfig.xml"); }
   ConfigStore& Config() { return *config_; }
-  Catalogue& Tree() { return tree_; }
+  Catalogue& GetCatalogue() { return catalogue_; }
   ListController& Ctrl() { return ctrl_; }
 
  private:
   TempTree dir_;
-  Catalogue tree_;
+  Catalogue catalogue_;
   NoFileSystem fs_;
   ListController ctrl_;
   std::optional<ConfigStore> config_;

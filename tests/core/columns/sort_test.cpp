@@ -158,9 +158,9 @@ void FillSizes(Catalogue& tree) {
 
 TEST(SortByHeaderClick, ClicksSortEveryLevelFoldersFirstInBothDirections) {
   ColumnsFixture f;
-  FillSizes(f.Tree());
+  FillSizes(f.GetCatalogue());
   ListController& c = f.Ctrl();
-  const NodeList& top = f.Tree().TopLevel();
+  const NodeList& top = f.GetCatalogue().TopLevel();
   const NodeList& docs = top[1]->Children();
 
   EXPECT_TRUE(c.HeaderClicked(kFileSizeColumn, MouseButton::Left));
@@ -193,24 +193,24 @@ TEST(SortByHeaderClick, ClicksSortEveryLevelFoldersFirstInBothDirections) {
 
 TEST(SortByHeaderClick, AClickOnAColumnWithoutDescriptionSetsTheHeaderButSortsNothing) {
   ColumnsFixture f;
-  FillSizes(f.Tree());
+  FillSizes(f.GetCatalogue());
   EXPECT_THROW(f.Ctrl().HeaderClicked(11, MouseButton::Left), ConfigValueError);
   EXPECT_EQ(f.Ctrl().SortColumn, 11);
   EXPECT_EQ(f.Ctrl().SortKind, 0);
-  EXPECT_EQ(Names(f.Tree().TopLevel()), (Names_{"b.txt", "docs", "a.txt", "src"}));
+  EXPECT_EQ(Names(f.GetCatalogue().TopLevel()), (Names_{"b.txt", "docs", "a.txt", "src"}));
 }
 
 TEST(SortTree, BeforeAnyClickTheListIsSortedByNameAscendingFoldersFirst) {
   ColumnsFixture f;
-  FillSizes(f.Tree());
+  FillSizes(f.GetCatalogue());
   struct Observer : CatalogueObserver {
     int reorders = 0;
     void CatalogueChanged(const CatalogueChange& change) override { reorders += change.reordered; }
   } observer;
-  f.Tree().AddObserver(&observer);
+  f.GetCatalogue().AddObserver(&observer);
   f.Ctrl().SortTree();
-  f.Tree().RemoveObserver(&observer);
-  EXPECT_EQ(Names(f.Tree().TopLevel()), (Names_{"docs", "src", "a.txt", "b.txt"}));
+  f.GetCatalogue().RemoveObserver(&observer);
+  EXPECT_EQ(Names(f.GetCatalogue().TopLevel()), (Names_{"docs", "src", "a.txt", "b.txt"}));
   EXPECT_EQ(observer.reorders, 1);
 }
 
@@ -328,9 +328,9 @@ TEST(SortOrders, ReadingEachEntryOnceGivesTheOrderOfTheComparisonEvent) {
 
 TEST(SortByHeaderClick, TheComparisonEventFollowsSortKindAndDirection) {
   ColumnsFixture f;
-  CatalogueNode& small = f.Tree().AddTopLevel(MakeEntry("small", "file", "1", "3/7/2024"));
-  CatalogueNode& big = f.Tree().AddTopLevel(MakeEntry("big", "file", "2", "3/6/2024"));
-  CatalogueNode& folder = f.Tree().AddTopLevel(MakeEntry("folder", "folder", "3"));
+  CatalogueNode& small = f.GetCatalogue().AddTopLevel(MakeEntry("small", "file", "1", "3/7/2024"));
+  CatalogueNode& big = f.GetCatalogue().AddTopLevel(MakeEntry("big", "file", "2", "3/6/2024"));
+  CatalogueNode& folder = f.GetCatalogue().AddTopLevel(MakeEntry("folder", "folder", "3"));
   ListController& c = f.Ctrl();
   EXPECT_GT(c.CompareEntries(small, big), 0);  // by name before any click
   c.HeaderClicked(kFileSizeColumn, MouseButton::Left);
