@@ -87,7 +87,7 @@ UndoRun UndoJournal(std::vector<JournalEntry> entries, platform::FileSystem& fs,
       r.reason =
           "it was replaced after the apply (its creation time differs from the recorded one, and "
           "a creation time cannot be set on this system); nothing was written";
-    } else if (reason = fs.SetTimes(entry.path, entry.access, entry.write); !reason.empty()) {
+    } else if (!fs.SetTimes(entry.path, entry.access, entry.write, reason)) {
       r.reason = reason;
     } else {
       r.status = ApplyStatus::Written;

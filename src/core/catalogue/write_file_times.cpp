@@ -54,8 +54,8 @@ WriteOutcome WriteWantedTimes(const std::string& path, const WantedTimes& wanted
   if (!wanted[static_cast<std::size_t>(TimeKind::Create)] && (access || write) &&
       SurelyHeld(access) && SurelyHeld(write)) {
     // One call: the system names a missing or refused item itself.
-    reason = fs.SetTimes(path, access, write);
-    return {reason.empty(), reason};
+    const bool written = fs.SetTimes(path, access, write, reason);
+    return {written, written ? std::string() : reason};
   }
 
   const std::optional<platform::ItemInfo> before = fs.ReadItem(path, reason);
@@ -64,8 +64,7 @@ WriteOutcome WriteWantedTimes(const std::string& path, const WantedTimes& wanted
     return {false, "creation time cannot be set on this file system"};
   if (!access && !write) return {true, {}};
 
-  reason = fs.SetTimes(path, access, write);
-  if (!reason.empty()) return {false, reason};
+  if (!fs.SetTimes(path, access, write, reason)) return {false, reason};
 
   // A file system keeps a date beyond its range as the nearest one it can hold, without an
   // error. Such a write is undone and fails.
@@ -76,10 +75,14 @@ WriteOutcome WriteWantedTimes(const std::string& path, const WantedTimes& wanted
   const bool accessKept = !access || StoredAsAsked(after->times.access, *access);
   const bool writeKept = !write || StoredAsAsked(after->times.write, *write);
   if (accessKept && writeKept) return {true, {}};
-  fs.SetTimes(path, access ? std::optional(before->times.access) : std::nullopt,
-              write ? std::optional(before->times.write) : std::nullopt);
-  return {false, "the file system cannot hold the date " +
-                     std::string(accessKept ? previews[w] : previews[a])};
+  std::string failure =
+      "the file system cannot hold the date " + std::string(accessKept ? previews[w] : previews[a]);
+  if (!fs.SetTimes(path, access ? std::optional(before->times.access) : std::nullopt,
+                   write ? std::optional(before->times.write) : std::nullopt, reason)) {
+    // The old times could not be put back either: say so, the user must know the file changed.
+    failure += "; putting the old times back failed too: " + reason;
+  }
+  return {false, failure};
 }
 
 WriteOutcome WriteFileTimes(const std::string& path, const TimeTexts& previews,

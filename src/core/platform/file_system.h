@@ -34,10 +34,10 @@ class FileSystem {
   virtual std::optional<ItemInfo> ReadItem(const std::string& path, std::string& reason) = 0;
 
   // Sets the access and write times of the item at path (not following a symbolic link); a time
-  // given as nullopt is left exactly as the file has it. Returns an empty text on success, or
-  // the reason the system gave.
-  virtual std::string SetTimes(const std::string& path, const std::optional<FileInstant>& access,
-                               const std::optional<FileInstant>& write) = 0;
+  // given as nullopt is left exactly as the file has it. Returns whether it worked; when not,
+  // reason holds the system's reason (strerror text).
+  virtual bool SetTimes(const std::string& path, const std::optional<FileInstant>& access,
+                        const std::optional<FileInstant>& write, std::string& reason) = 0;
 };
 
 // The real file system of this machine.

@@ -33,18 +33,24 @@ class LinuxFileSystem final : public FileSystem {
     return ReadPathItem(path, reason);
   }
 
-  std::string SetTimes(const std::string& path, const std::optional<FileInstant>& access,
-                       const std::optional<FileInstant>& write) override {
+  bool SetTimes(const std::string& path, const std::optional<FileInstant>& access,
+                const std::optional<FileInstant>& write, std::string& reason) override {
     if (!access && !write) {
       // utimensat with nothing to set may succeed without looking at the path at all; the item
       // must still be there.
       struct statx st;
-      if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, 0, &st) != 0) return ErrorText(errno);
-      return {};
+      if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, 0, &st) != 0) {
+        reason = ErrorText(errno);
+        return false;
+      }
+      return true;
     }
     const timespec times[2] = {TimespecOf(access), TimespecOf(write)};
-    if (utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) return ErrorText(errno);
-    return {};
+    if (utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) {
+      reason = ErrorText(errno);
+      return false;
+    }
+    return true;
   }
 };
 

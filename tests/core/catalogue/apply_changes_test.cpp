@@ -10,6 +10,7 @@
 
 #include "core/catalogue/add_files.h"
 #include "core/controller/list_controller.h"
+#include "support/fake_file_system.h"
 #include "support/scoped_time_zone.h"
 #include "support/temp_tree.h"
 
@@ -25,20 +26,6 @@ constexpr std::int64_t kNewWriteUtc = 1'577'869'200;
 constexpr std::int64_t kOldWriteUtc = 1'500'000'000;
 
 std::int64_t WriteSecondsOf(const std::string& path) { return testing::LStat(path).st_mtim.tv_sec; }
-
-// The real file system, with a record of the paths whose times were set.
-struct RecordingFileSystem : platform::FileSystem {
-  std::vector<std::string> written;
-  std::optional<platform::ItemInfo> ReadItem(const std::string& path,
-                                             std::string& reason) override {
-    return platform::RealFileSystem().ReadItem(path, reason);
-  }
-  std::string SetTimes(const std::string& path, const std::optional<FileInstant>& access,
-                       const std::optional<FileInstant>& write) override {
-    written.push_back(path);
-    return platform::RealFileSystem().SetTimes(path, access, write);
-  }
-};
 
 class ApplyChangesTest : public ::testing::Test {
  protected:
@@ -60,7 +47,7 @@ class ApplyChangesTest : public ::testing::Test {
   RegionalSettings settings_ = RegionalSettings::German();
   TempTree t_;
   Catalogue catalogue_;
-  RecordingFileSystem fs_;
+  testing::FakeFileSystem fs_;
   ListController ctrl_{catalogue_, settings_, fs_};
 };
 
@@ -87,7 +74,7 @@ TEST_F(ApplyChangesTest, NoCheckedEntryTouchesNothingAndReportsAHundredPercent) 
   EXPECT_EQ(ctrl_.ApplyChanges(), "total file: 0; success changed file: 0;success rate: 100%");
   AddFile("a").checked = false;
   EXPECT_EQ(ctrl_.ApplyChanges(), "total file: 0; success changed file: 0;success rate: 100%");
-  EXPECT_TRUE(fs_.written.empty());
+  EXPECT_TRUE(fs_.Written().empty());
 }
 
 TEST_F(ApplyChangesTest, WrittenEntriesTakeTheirPreviewsAndADeletedFileIsCountedAndMarked) {
@@ -142,7 +129,7 @@ TEST_F(ApplyChangesTest,
   });
 
   EXPECT_EQ(ctrl_.ApplyChanges(), "total file: 4; success changed file: 4;success rate: 100,00%");
-  EXPECT_EQ(fs_.written, walkOrder);
+  EXPECT_EQ(fs_.Written(), walkOrder);
   EXPECT_EQ(walkOrder.front(), t_.Path("checked"));
   const CatalogueNode& unchecked = *catalogue_.TopLevel()[1];
   EXPECT_EQ(unchecked.entry.PendingWrite, true);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/catalogue/apply_changes.h"
+#include "support/fake_file_system.h"
 #include "support/scoped_time_zone.h"
 #include "support/temp_tree.h"
 
@@ -68,23 +69,11 @@ TEST_F(ApplyOnThreadsTest, WritingOnSeveralThreadsGivesTheSameResultsInTheSameOr
   EXPECT_EQ(st.st_mtim.tv_sec, 1709283600);  // 01.03.2024 10:00:00 in Berlin
 }
 
-// The real file system, one millisecond slower per write: long enough that no thread can finish
-// the whole snapshot before the calling thread has asked whether to go on.
-class SlowFileSystem : public platform::FileSystem {
- public:
-  std::optional<platform::ItemInfo> ReadItem(const std::string& path,
-                                             std::string& reason) override {
-    return platform::RealFileSystem().ReadItem(path, reason);
-  }
-  std::string SetTimes(const std::string& path, const std::optional<FileInstant>& access,
-                       const std::optional<FileInstant>& write) override {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return platform::RealFileSystem().SetTimes(path, access, write);
-  }
-};
-
 TEST_F(ApplyOnThreadsTest, ACancelStopsEveryThreadAndCountsWhatWasVisited) {
-  SlowFileSystem slow;
+  // One millisecond per write: long enough that no thread can finish the whole snapshot before
+  // the calling thread has asked whether to go on.
+  testing::FakeFileSystem slow;
+  slow.writeDelay = std::chrono::milliseconds(1);
   const ApplyResult result = WriteApplySnapshotOnThreads(
       snapshot_, de_, slow, 2, [](std::size_t visited) { return visited < 10; });
   EXPECT_TRUE(result.cancelled);

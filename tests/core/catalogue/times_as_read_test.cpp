@@ -8,6 +8,7 @@
 #include "core/catalogue/add_files.h"
 #include "core/catalogue/apply_changes.h"
 #include "core/catalogue/undo_apply.h"
+#include "support/fake_file_system.h"
 #include "support/scoped_time_zone.h"
 #include "support/temp_tree.h"
 
@@ -66,21 +67,6 @@ TEST(TimesAsRead, AFollowerFindsItemsAskedInOrderAndNeverAnotherItemsTimes) {
   ASSERT_NE(fromStart.Find("/t/after-long"), nullptr);
 }
 
-// Reads the real file system and counts the reads.
-class CountingFileSystem : public platform::FileSystem {
- public:
-  std::vector<std::string> read;
-  std::optional<platform::ItemInfo> ReadItem(const std::string& path,
-                                             std::string& reason) override {
-    read.push_back(path);
-    return platform::RealFileSystem().ReadItem(path, reason);
-  }
-  std::string SetTimes(const std::string& path, const std::optional<FileInstant>& access,
-                       const std::optional<FileInstant>& write) override {
-    return platform::RealFileSystem().SetTimes(path, access, write);
-  }
-};
-
 TEST(TimesAsRead, TheJournalTakesTheTimesATreeReadFoundAndReadsOnlyTheItemsItDidNotKeep) {
   testing::ScopedTimeZone berlin("Europe/Berlin");
   testing::TempTree t;
@@ -118,10 +104,10 @@ TEST(TimesAsRead, TheJournalTakesTheTimesATreeReadFoundAndReadsOnlyTheItemsItDid
   });
   ASSERT_EQ(unchanged.size(), 1u);
 
-  CountingFileSystem fs;
+  testing::FakeFileSystem fs;
   const ApplySnapshot snapshot = TakeApplySnapshot(list);
   const RecordedJournal journal = RecordApplyJournal(snapshot, t.Path("j.journal"), fs, &kept);
-  EXPECT_EQ(fs.read, (std::vector<std::string>{root, single}));
+  EXPECT_EQ(fs.Read(), (std::vector<std::string>{root, single}));
 
   ASSERT_EQ(journal.entries.size(), 8u);  // all but the unchecked and the unchanged
   for (const JournalEntry& e : journal.entries) {
@@ -135,9 +121,9 @@ TEST(TimesAsRead, TheJournalTakesTheTimesATreeReadFoundAndReadsOnlyTheItemsItDid
   EXPECT_EQ(LoadJournal(t.Path("j.journal")), journal.entries);
 
   // Without the kept times every item is read again.
-  CountingFileSystem again;
+  testing::FakeFileSystem again;
   const RecordedJournal reread = RecordApplyJournal(snapshot, t.Path("k.journal"), again);
-  EXPECT_EQ(again.read.size(), 8u);
+  EXPECT_EQ(again.Read().size(), 8u);
   for (const JournalEntry& e : reread.entries) {
     if (e.path == t.Path("root/b")) {
       EXPECT_EQ(e.write, (FileInstant{1800000000, 0}));

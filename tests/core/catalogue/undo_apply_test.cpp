@@ -9,6 +9,7 @@
 #include "core/catalogue/time_text.h"
 #include "core/controller/list_controller.h"
 #include "core/platform/whole_file.h"
+#include "support/fake_file_system.h"
 #include "support/scoped_time_zone.h"
 #include "support/temp_tree.h"
 
@@ -22,32 +23,6 @@ Times TimesOf(const std::string& path) {
   return {{st.st_atim.tv_sec, static_cast<std::uint32_t>(st.st_atim.tv_nsec)},
           {st.st_mtim.tv_sec, static_cast<std::uint32_t>(st.st_mtim.tv_nsec)}};
 }
-
-// A file system of items held in memory, for the rules that need a creation time to change.
-class MemoryFileSystem : public platform::FileSystem {
- public:
-  std::map<std::string, platform::ItemTimes> items;
-  std::string refusal;  // SetTimes fails with this when set
-
-  std::optional<platform::ItemInfo> ReadItem(const std::string& path,
-                                             std::string& reason) override {
-    const auto it = items.find(path);
-    if (it == items.end()) {
-      reason = "No such file or directory";
-      return std::nullopt;
-    }
-    platform::ItemInfo info;
-    info.times = it->second;
-    return info;
-  }
-  std::string SetTimes(const std::string& path, const std::optional<FileInstant>& access,
-                       const std::optional<FileInstant>& write) override {
-    if (!refusal.empty()) return refusal;
-    if (access) items[path].access = *access;
-    if (write) items[path].write = *write;
-    return {};
-  }
-};
 
 class UndoApplyTest : public ::testing::Test {
  protected:
@@ -158,7 +133,7 @@ TEST(UndoJournal, WritesBackUnlessTheFileWasReplacedAndNamesEveryFailure) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    MemoryFileSystem fs;
+    testing::FakeFileSystem fs(testing::FakeFileSystem::Backing::Memory);
     fs.refusal = c.refusal;
     if (c.exists) fs.items["/f"] = {c.currentBirth, {7, 7}, {8, 8}};
     const JournalEntry entry{"/f", c.recordedBirth, {1, 123456789}, {2, 987654321}};
@@ -183,7 +158,7 @@ TEST(UndoJournal, WritesBackUnlessTheFileWasReplacedAndNamesEveryFailure) {
 }
 
 TEST(UndoJournal, ACancelStopsAfterTheEntryBeingWritten) {
-  MemoryFileSystem fs;
+  testing::FakeFileSystem fs(testing::FakeFileSystem::Backing::Memory);
   std::vector<JournalEntry> entries;
   for (const char* p : {"/a", "/b", "/c"}) {
     fs.items[p] = {std::nullopt, {7, 7}, {8, 8}};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/catalogue/time_text.h"
+#include "support/fake_file_system.h"
 #include "support/scoped_time_zone.h"
 #include "support/temp_tree.h"
 
@@ -22,28 +23,6 @@ using Texts = std::array<std::string, 3>;  // Create, Access, Write
 std::int64_t Utc(int y, int mo, int d, int h, int mi, int s) {
   return WallSecondsOf(LocalDateTime{y, mo, d, h, mi, s});
 }
-
-// Passes everything to the real file system, and can keep dates before 1902 as the earliest
-// date it holds (as ext4 does) or refuse every write.
-class TestFileSystem : public platform::FileSystem {
- public:
-  std::int64_t earliest = INT64_MIN;
-  std::string refusal;
-
-  std::optional<platform::ItemInfo> ReadItem(const std::string& path,
-                                             std::string& reason) override {
-    return platform::RealFileSystem().ReadItem(path, reason);
-  }
-  std::string SetTimes(const std::string& path, const std::optional<FileInstant>& access,
-                       const std::optional<FileInstant>& write) override {
-    if (!refusal.empty()) return refusal;
-    const auto clamp = [&](std::optional<FileInstant> t) {
-      if (t && t->seconds < earliest) t = FileInstant{earliest, 0};
-      return t;
-    };
-    return platform::RealFileSystem().SetTimes(path, clamp(access), clamp(write));
-  }
-};
 
 class WriteFileTimesTest : public ::testing::Test {
  protected:
@@ -168,9 +147,9 @@ TEST_F(WriteFileTimesTest, FilesFoldersAndLinksGetTheirOwnTimesAndKeepTheirPermi
 TEST_F(WriteFileTimesTest, FailuresNameTheirReasonAndChangeNothing) {
   const std::string path = tree_.File("item.txt");
   const FileInstant original{Utc(2010, 5, 5, 5, 5, 5), 5};
-  TestFileSystem clamping;
+  testing::FakeFileSystem clamping;
   clamping.earliest = -2147483648LL;  // 1901-12-13 20:45:52 UTC
-  TestFileSystem refusing;
+  testing::FakeFileSystem refusing;
   refusing.refusal = "Operation not permitted";
 
   struct Case {

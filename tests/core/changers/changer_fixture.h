@@ -9,41 +9,15 @@
 #include "core/catalogue/catalogue.h"
 #include "core/controller/list_controller.h"
 #include "core/platform/file_system.h"
+#include "support/entries.h"
+#include "support/fake_file_system.h"
 
 namespace stampwright::testing {
-
-// The change operations never touch single paths; any call is a fault of the test.
-class NoFileSystem : public platform::FileSystem {
- public:
-  std::optional<platform::ItemInfo> ReadItem(const std::string& path, std::string&) override {
-    ADD_FAILURE() << "ReadItem " << path;
-    return std::nullopt;
-  }
-  std::string SetTimes(const std::string& path, const std::optional<FileInstant>&,
-                       const std::optional<FileInstant>&) override {
-    ADD_FAILURE() << "SetTimes " << path;
-    return "unexpected";
-  }
-};
 
 struct CountingObserver : CatalogueObserver {
   int told = 0;
   void CatalogueChanged(const CatalogueChange&) override { ++told; }
 };
-
-// An entry as adding makes it: current times, previews equal to them, PendingWrite false.
-inline FileEntry MakeEntry(const std::string& name, const std::string& folder,
-                           std::array<std::string, 3> times, bool isFolder = false) {
-  FileEntry e;
-  e.SetText(ColumnKind::FileName, name);
-  e.SetText(ColumnKind::FullPath, folder + "/" + name);
-  e.SetText(ColumnKind::FileType, isFolder ? "folder" : "file");
-  for (const TimeKind k : kTimeKinds) {
-    e.SetCurrentTime(k, times[static_cast<std::size_t>(k)]);
-    e.SetPreviewTime(k, times[static_cast<std::size_t>(k)]);
-  }
-  return e;
-}
 
 // One entry as a line: name, pending mark and the three previews.
 inline std::string Line(const FileEntry& e) {
@@ -61,23 +35,23 @@ inline std::string Line(const FileEntry& e) {
 //   e.txt          checked, no birth time
 struct World {
   World() : ctrl(tree, RegionalSettings::EnglishUnitedStates(), fs) {
-    CatalogueNode& docs = tree.AddTopLevel(
-        MakeEntry("docs", "/home/u",
-                  {"1/5/2020 9:00:00 AM", "2/5/2020 9:00:00 AM", "3/5/2020 9:00:00 AM"}, true));
-    docs.AddChild(
-        MakeEntry("a.txt", "/home/u/docs", {"1/31/2023 10:00:00 AM", "3/1/2024", "6/15/2022"}));
+    CatalogueNode& docs = tree.AddTopLevel(EntryWithTimes(
+        "docs", "/home/u", {"1/5/2020 9:00:00 AM", "2/5/2020 9:00:00 AM", "3/5/2020 9:00:00 AM"},
+        true));
+    docs.AddChild(EntryWithTimes("a.txt", "/home/u/docs",
+                                 {"1/31/2023 10:00:00 AM", "3/1/2024", "6/15/2022"}));
     CatalogueNode& b = docs.AddChild(
-        MakeEntry("b.txt", "/home/u/docs",
-                  {"1/1/2021 1:00:00 AM", "1/1/2021 2:00:00 AM", "1/1/2021 3:00:00 AM"}));
+        EntryWithTimes("b.txt", "/home/u/docs",
+                       {"1/1/2021 1:00:00 AM", "1/1/2021 2:00:00 AM", "1/1/2021 3:00:00 AM"}));
     b.checked = false;
     b.entry.PendingWrite = true;
     b.entry.SetPreviewTime(TimeKind::Write, "1/2/2021 3:00:00 AM");
-    CatalogueNode& sub =
-        docs.AddChild(MakeEntry("sub", "/home/u/docs", {"4/4/2019", "4/5/2019", "4/6/2019"}, true));
+    CatalogueNode& sub = docs.AddChild(
+        EntryWithTimes("sub", "/home/u/docs", {"4/4/2019", "4/5/2019", "4/6/2019"}, true));
     sub.checked = false;
-    sub.AddChild(MakeEntry("c.txt", "/home/u/docs/sub",
-                           {"12/31/2023 11:59:59 PM", "2/29/2024 12:00:00 PM", "7/7/2007"}));
-    tree.AddTopLevel(MakeEntry("e.txt", "/home/u", {"", "5/5/2025 5:05:05 AM", "5/6/2025"}));
+    sub.AddChild(EntryWithTimes("c.txt", "/home/u/docs/sub",
+                                {"12/31/2023 11:59:59 PM", "2/29/2024 12:00:00 PM", "7/7/2007"}));
+    tree.AddTopLevel(EntryWithTimes("e.txt", "/home/u", {"", "5/5/2025 5:05:05 AM", "5/6/2025"}));
     tree.AddObserver(&observer);
   }
   ~World() { tree.RemoveObserver(&observer); }
@@ -91,7 +65,7 @@ struct World {
   }
   std::array<bool, 3> Flags() const { return ctrl.ChangedKinds.values; }
 
-  NoFileSystem fs;
+  FakeFileSystem fs{FakeFileSystem::Backing::None, true};
   Catalogue tree;
   ListController ctrl;
   CountingObserver observer;

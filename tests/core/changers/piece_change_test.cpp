@@ -143,7 +143,7 @@ TEST(PieceChange, ABadAmountOrAResultOutsideTheCalendarChangesNothing) {
        "Create time, Seconds: \"-\" is a sign without a number"},
       {"a shift past 9999 on the last entry only",
        [](World& w) {
-         w.tree.AddTopLevel(MakeEntry("late", "/srv", {"1/1/2000", "1/1/2000", "6/1/9999"}));
+         w.tree.AddTopLevel(EntryWithTimes("late", "/srv", {"1/1/2000", "1/1/2000", "6/1/9999"}));
        },
        [](ListController& c) {
          c.PieceChange({true, true, true},

@@ -35,18 +35,18 @@ class TempConfig {
 
 TEST(FindCheckedEntryByName, MatchesTheFirstCheckedEntryOfTheTrimmedNameAsTheIndexDoes) {
   Catalogue tree;
-  NoFileSystem fs;
+  FakeFileSystem fs{FakeFileSystem::Backing::None, true};
   ListController ctrl(tree, RegionalSettings::EnglishUnitedStates(), fs);
   const std::array<std::string, 3> t = {"1/1/2020", "1/1/2020", "1/1/2020"};
-  CatalogueNode& skipped = tree.AddTopLevel(MakeEntry("same.txt", "/u", t));
+  CatalogueNode& skipped = tree.AddTopLevel(EntryWithTimes("same.txt", "/u", t));
   skipped.checked = false;
-  CatalogueNode& folder = tree.AddTopLevel(MakeEntry("docs", "/u", t, true));
+  CatalogueNode& folder = tree.AddTopLevel(EntryWithTimes("docs", "/u", t, true));
   folder.checked = false;
-  CatalogueNode& first = folder.AddChild(MakeEntry("same.txt", "/u/docs", t));
-  tree.AddTopLevel(MakeEntry("same.txt", "/v", t));  // later: never matched
-  CatalogueNode& padded = tree.AddTopLevel(MakeEntry(" \tpadded.txt\n ", "/u", t));
-  CatalogueNode& upper = tree.AddTopLevel(MakeEntry("Report.doc", "/u", t));
-  CatalogueNode& inner = tree.AddTopLevel(MakeEntry("a b", "/u", t));
+  CatalogueNode& first = folder.AddChild(EntryWithTimes("same.txt", "/u/docs", t));
+  tree.AddTopLevel(EntryWithTimes("same.txt", "/v", t));  // later: never matched
+  CatalogueNode& padded = tree.AddTopLevel(EntryWithTimes(" \tpadded.txt\n ", "/u", t));
+  CatalogueNode& upper = tree.AddTopLevel(EntryWithTimes("Report.doc", "/u", t));
+  CatalogueNode& inner = tree.AddTopLevel(EntryWithTimes("a b", "/u", t));
 
   struct Case {
     std::string name;
@@ -103,18 +103,18 @@ class RelatedFilesTest : public ::testing::Test {
     SetItemTimes(t.Path("src/c.txt"), 1'700'000'000, 1'700'000'000);
 
     const std::array<std::string, 3> old = {"1/1/2000", "1/1/2000", "1/1/2000"};
-    CatalogueNode& list = tree.AddTopLevel(MakeEntry("list", "/l", old, true));
-    list.AddChild(MakeEntry("a.txt", "/l/list", old));
-    list.AddChild(MakeEntry("a.txt", "/l/other", old));  // same name, later: never matched
-    list.AddChild(MakeEntry("report.doc", "/l/list", old));
-    list.AddChild(MakeEntry(" b.txt ", "/l/list", old));
-    list.AddChild(MakeEntry("c.txt", "/l/list", old)).checked = false;
-    list.AddChild(MakeEntry("c.txt", "/l/more", old));
-    list.AddChild(MakeEntry("docs", "/l/list", old, true));
-    list.AddChild(MakeEntry("out", "/l/list", old));
-    list.AddChild(MakeEntry("deep.txt", "/l/list", old));
-    list.AddChild(MakeEntry("sub", "/l/list", old, true));
-    list.AddChild(MakeEntry("outside.txt", "/l/list", old));
+    CatalogueNode& list = tree.AddTopLevel(EntryWithTimes("list", "/l", old, true));
+    list.AddChild(EntryWithTimes("a.txt", "/l/list", old));
+    list.AddChild(EntryWithTimes("a.txt", "/l/other", old));  // same name, later: never matched
+    list.AddChild(EntryWithTimes("report.doc", "/l/list", old));
+    list.AddChild(EntryWithTimes(" b.txt ", "/l/list", old));
+    list.AddChild(EntryWithTimes("c.txt", "/l/list", old)).checked = false;
+    list.AddChild(EntryWithTimes("c.txt", "/l/more", old));
+    list.AddChild(EntryWithTimes("docs", "/l/list", old, true));
+    list.AddChild(EntryWithTimes("out", "/l/list", old));
+    list.AddChild(EntryWithTimes("deep.txt", "/l/list", old));
+    list.AddChild(EntryWithTimes("sub", "/l/list", old, true));
+    list.AddChild(EntryWithTimes("outside.txt", "/l/list", old));
     tree.AddObserver(&observer);
     ctrl.ColumnConfig = &config.Store();
   }
@@ -136,7 +136,7 @@ class RelatedFilesTest : public ::testing::Test {
   std::string src;
   TempConfig config;
   ScopedTimeZone zone;
-  NoFileSystem fs;
+  FakeFileSystem fs{FakeFileSystem::Backing::None, true};
   Catalogue tree;
   ListController ctrl;
   CountingObserver observer;
@@ -239,7 +239,7 @@ TEST_F(RelatedFilesTest, AColumnConfigurationProblemIsReportedAndTheFoundTimesSt
     SCOPED_TRACE(c.what);
     Catalogue fresh;
     ListController other(fresh, RegionalSettings::EnglishUnitedStates(), fs);
-    fresh.AddTopLevel(MakeEntry("b.txt", "/l", {"1/1/2000", "1/1/2000", "1/1/2000"}));
+    fresh.AddTopLevel(EntryWithTimes("b.txt", "/l", {"1/1/2000", "1/1/2000", "1/1/2000"}));
     TempConfig store(c.document);
     other.ColumnConfig = &store.Store();
     const RelatedFilesResult r = other.CopyFromRelatedFiles({true, true, true}, src);
@@ -271,7 +271,8 @@ TEST_F(RelatedFilesTest, TheListedFolderItselfGivesEachFileItsOwnTimesAndPath) {
     const auto info = platform::ReadPathItem(path, reason);
     ASSERT_TRUE(info) << reason;
     const auto text = [&](FileInstant i) { return FileTimeToText(i, c.Settings()); };
-    own.AddTopLevel(MakeEntry(name, src, {"", text(info->times.access), text(info->times.write)}));
+    own.AddTopLevel(
+        EntryWithTimes(name, src, {"", text(info->times.access), text(info->times.write)}));
   }
   c.SimpleChange({false, true, true}, {"", "1/1/1990", "1/1/1990"});
 
@@ -300,7 +301,7 @@ TEST_F(RelatedFilesTest, NothingTakingPartOrNoFolderChangesNothing) {
 
 TEST(ApplyColumnVisibility, GivesEveryDescriptionsVisibleInOrder) {
   Catalogue tree;
-  NoFileSystem fs;
+  FakeFileSystem fs{FakeFileSystem::Backing::None, true};
   ListController ctrl(tree, RegionalSettings::EnglishUnitedStates(), fs);
   struct Case {
     const char* document;

@@ -16,7 +16,7 @@ namespace stampwright {
 namespace {
 
 using testing::ColumnsFixture;
-using testing::MakeEntry;
+using testing::EntryWithTexts;
 
 const RegionalSettings kUS = RegionalSettings::EnglishUnitedStates();
 
@@ -52,7 +52,7 @@ TEST(SizeText, UnitsSeparatorsAndRoundingUnderUnitedStatesSettings) {
 }
 
 TEST(CellText, EachKindShowsItsTextAndOnlySizeAndPercentageAreFormatted) {
-  FileEntry e = MakeEntry("report.txt", "file", "1536");
+  FileEntry e = EntryWithTexts("report.txt", "file", "1536");
   e.SetText(ColumnKind::FullPath, "/home/u/report.txt");
   e.SetText(ColumnKind::SizePercentage, "12.5");
 
@@ -188,7 +188,7 @@ TEST(CellDisplay, TextHintAndIconFollowTheColumnsName) {
       "<config><nodes>"
       "<node Name=\"File Type\"/><node Name=\"file type\"/><node Name=\"Size Percentage\"/>"
       "<node Name=\"File Size\"/><node Name=\"Description\"/></nodes></config>");
-  CatalogueNode& n = f.GetCatalogue().AddTopLevel(MakeEntry("notes.txt", "file", "2048"));
+  CatalogueNode& n = f.GetCatalogue().AddTopLevel(EntryWithTexts("notes.txt", "file", "2048"));
   n.entry.SetText(ColumnKind::SizePercentage, "40");
   ListController& c = f.Ctrl();
 
@@ -241,7 +241,7 @@ TEST(CellBackground, TheControllerLooksAtColumnIndexesNotNames) {
   std::string doc(kDefaultConfigDocument);
   doc.replace(doc.find("Create Time Perview"), 19, "File Size");
   ColumnsFixture f(doc);
-  CatalogueNode& n = f.GetCatalogue().AddTopLevel(MakeEntry("a", "file", "1"));
+  CatalogueNode& n = f.GetCatalogue().AddTopLevel(EntryWithTexts("a", "file", "1"));
   n.entry.PendingWrite = true;
   f.Ctrl().RecordChangeFlags({true, false, false});
   EXPECT_EQ(f.Ctrl().CellText(n, 4), "1.00 B");

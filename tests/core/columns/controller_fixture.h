@@ -8,33 +8,11 @@
 #include "core/columns/config_store.h"
 #include "core/controller/list_controller.h"
 #include "core/platform/file_system.h"
+#include "support/entries.h"
+#include "support/fake_file_system.h"
 #include "support/temp_tree.h"
 
 namespace stampwright::testing {
-
-// The column handlers never touch files; any call here is a fault of the test.
-class NoFileSystem : public platform::FileSystem {
- public:
-  std::optional<platform::ItemInfo> ReadItem(const std::string&, std::string& reason) override {
-    reason = "no file system in this test";
-    return std::nullopt;
-  }
-  std::string SetTimes(const std::string&, const std::optional<FileInstant>&,
-                       const std::optional<FileInstant>&) override {
-    return "no file system in this test";
-  }
-};
-
-inline FileEntry MakeEntry(std::string name, std::string type = "file", std::string size = "",
-                           std::string createTime = "") {
-  FileEntry e;
-  e.SetText(ColumnKind::FileName, std::move(name));
-  e.SetText(ColumnKind::FileType, std::move(type));
-  e.SetText(ColumnKind::FileSize, std::move(size));
-  e.SetText(ColumnKind::CreateTime, createTime);
-  e.SetText(ColumnKind::CreatePreview, std::move(createTime));
-  return e;
-}
 
 // A controller over its own catalogue, reading a configuration store in a temporary folder
 // (the built-in default unless a document is given).
@@ -60,7 +38,7 @@ class ColumnsFixture {
  private:
   TempTree dir_;
   Catalogue catalogue_;
-  NoFileSystem fs_;
+  FakeFileSystem fs_{FakeFileSystem::Backing::None};
   ListController ctrl_;
   std::optional<ConfigStore> config_;
 };

@@ -15,7 +15,7 @@ namespace stampwright {
 namespace {
 
 using testing::ColumnsFixture;
-using testing::MakeEntry;
+using testing::EntryWithTexts;
 
 const RegionalSettings kUS = RegionalSettings::EnglishUnitedStates();
 constexpr int kYear = 2026;
@@ -147,13 +147,13 @@ TEST(HeaderClick, TheDirectionTogglesAcrossColumnsAndOnlyTheLeftButtonCounts) {
 
 // A catalogue with folders and files mixed, one folder holding children of its own.
 void FillSizes(Catalogue& tree) {
-  tree.AddTopLevel(MakeEntry("b.txt", "file", "300"));
-  CatalogueNode& docs = tree.AddTopLevel(MakeEntry("docs", "folder", "50"));
-  docs.AddChild(MakeEntry("z.txt", "file", "5"));
-  docs.AddChild(MakeEntry("inner", "folder", "40"));
-  docs.AddChild(MakeEntry("a.txt", "file", "7"));
-  tree.AddTopLevel(MakeEntry("a.txt", "file", "20"));
-  tree.AddTopLevel(MakeEntry("src", "folder", "900"));
+  tree.AddTopLevel(EntryWithTexts("b.txt", "file", "300"));
+  CatalogueNode& docs = tree.AddTopLevel(EntryWithTexts("docs", "folder", "50"));
+  docs.AddChild(EntryWithTexts("z.txt", "file", "5"));
+  docs.AddChild(EntryWithTexts("inner", "folder", "40"));
+  docs.AddChild(EntryWithTexts("a.txt", "file", "7"));
+  tree.AddTopLevel(EntryWithTexts("a.txt", "file", "20"));
+  tree.AddTopLevel(EntryWithTexts("src", "folder", "900"));
 }
 
 TEST(SortByHeaderClick, ClicksSortEveryLevelFoldersFirstInBothDirections) {
@@ -232,22 +232,22 @@ std::vector<std::string> SortedNames(const std::vector<FileEntry>& entries, Colu
 TEST(SortOrders, NumbersEqualValuesAndFileType) {
   using enum SortOrder;
   const std::vector<FileEntry> sizes =
-      Entries(MakeEntry("ten", "file", "10"), MakeEntry("nine", "file", "9"),
-              MakeEntry("abc", "file", "abc"), MakeEntry("empty", "file", ""));
+      Entries(EntryWithTexts("ten", "file", "10"), EntryWithTexts("nine", "file", "9"),
+              EntryWithTexts("abc", "file", "abc"), EntryWithTexts("empty", "file", ""));
   EXPECT_EQ(SortedNames(sizes, ColumnKind::FileSize, Ascending),
             (Names_{"abc", "empty", "nine", "ten"}));
 
   // Equal numbers compare as -1: kept when ascending, swapped when descending.
   const std::vector<FileEntry> equal =
-      Entries(MakeEntry("first", "file", "100"), MakeEntry("second", "file", "100"));
+      Entries(EntryWithTexts("first", "file", "100"), EntryWithTexts("second", "file", "100"));
   EXPECT_EQ(SortedNames(equal, ColumnKind::FileSize, Ascending), (Names_{"first", "second"}));
   EXPECT_EQ(SortedNames(equal, ColumnKind::FileSize, Descending), (Names_{"second", "first"}));
 
   // "File Type" always compares as 1: each group reversed when ascending, kept when descending,
   // folders first either way.
-  const std::vector<FileEntry> typed =
-      Entries(MakeEntry("f1", "file"), MakeEntry("d1", "folder"), MakeEntry("f2", "file"),
-              MakeEntry("d2", "folder"), MakeEntry("f3", "file"));
+  const std::vector<FileEntry> typed = Entries(
+      EntryWithTexts("f1", "file"), EntryWithTexts("d1", "folder"), EntryWithTexts("f2", "file"),
+      EntryWithTexts("d2", "folder"), EntryWithTexts("f3", "file"));
   EXPECT_EQ(SortedNames(typed, ColumnKind::FileType, Ascending),
             (Names_{"d2", "d1", "f3", "f2", "f1"}));
   EXPECT_EQ(SortedNames(typed, ColumnKind::FileType, Descending),
@@ -255,24 +255,25 @@ TEST(SortOrders, NumbersEqualValuesAndFileType) {
 
   // The type text is trimmed before it is looked at.
   const std::vector<FileEntry> padded =
-      Entries(MakeEntry("f", "file"), MakeEntry("d", " folder\t"));
+      Entries(EntryWithTexts("f", "file"), EntryWithTexts("d", " folder\t"));
   EXPECT_EQ(SortedNames(padded, ColumnKind::FileName, Descending), (Names_{"d", "f"}));
 }
 
 TEST(SortOrders, TimesTextsAndPreviews) {
   using enum SortOrder;
-  const std::vector<FileEntry> times = Entries(
-      MakeEntry("late", "file", "", "3/7/2024 1:05:09 PM"), MakeEntry("none", "file", "", ""),
-      MakeEntry("early", "file", "", "3/7/2024 9:00:00 AM"),
-      MakeEntry("same", "file", "", "3/7/2024 13:05:09"));
+  const std::vector<FileEntry> times =
+      Entries(EntryWithTexts("late", "file", "", "3/7/2024 1:05:09 PM"),
+              EntryWithTexts("none", "file", "", ""),
+              EntryWithTexts("early", "file", "", "3/7/2024 9:00:00 AM"),
+              EntryWithTexts("same", "file", "", "3/7/2024 13:05:09"));
   EXPECT_EQ(SortedNames(times, ColumnKind::CreateTime, Ascending),
             (Names_{"none", "early", "late", "same"}));
   EXPECT_EQ(SortedNames(times, ColumnKind::CreateTime, Descending),
             (Names_{"late", "same", "early", "none"}));
 
   const std::vector<FileEntry> names =
-      Entries(MakeEntry("zz"), MakeEntry("Readme"), MakeEntry("\xC3\x84rger"), MakeEntry("README"),
-              MakeEntry("Zebra"));
+      Entries(EntryWithTexts("zz"), EntryWithTexts("Readme"), EntryWithTexts("\xC3\x84rger"),
+              EntryWithTexts("README"), EntryWithTexts("Zebra"));
   EXPECT_EQ(SortedNames(names, ColumnKind::FileName, Ascending),
             (Names_{"Readme", "README", "Zebra", "zz", "\xC3\x84rger"}));
   EXPECT_EQ(SortedNames(names, ColumnKind::FileName, Descending),
@@ -281,8 +282,8 @@ TEST(SortOrders, TimesTextsAndPreviews) {
   // Previews compare as text: written day first, day 10 comes before day 2.
   RegionalSettings uk = RegionalSettings::EnglishUnitedKingdom();
   uk.dayLeadingZero = uk.monthLeadingZero = false;
-  const std::vector<FileEntry> previews = Entries(MakeEntry("second", "file", "", "2/3/2024"),
-                                                  MakeEntry("tenth", "file", "", "10/1/2024"));
+  const std::vector<FileEntry> previews = Entries(EntryWithTexts("second", "file", "", "2/3/2024"),
+                                                  EntryWithTexts("tenth", "file", "", "10/1/2024"));
   EXPECT_EQ(SortedNames(previews, ColumnKind::CreatePreview, Ascending, uk),
             (Names_{"tenth", "second"}));
   EXPECT_EQ(SortedNames(previews, ColumnKind::CreateTime, Descending, uk),
@@ -298,11 +299,11 @@ TEST(SortOrders, ReadingEachEntryOnceGivesTheOrderOfTheComparisonEvent) {
   };
   std::vector<FileEntry> entries;
   for (int i = 0; i < 300; ++i) {
-    FileEntry e =
-        MakeEntry("n" + std::to_string(i) + pick({"a", "B", "b", ""}),
-                  pick({"file", "folder", "file", "link"}), pick({"1", "2", "", "x", "10", "1.5"}),
-                  pick({"3/7/2024 1:05:09 PM", "", "bad", "3/7/2024", "12/31/1999 11:59:59 PM",
-                        "3/7/2024 13:05:09"}));
+    FileEntry e = EntryWithTexts("n" + std::to_string(i) + pick({"a", "B", "b", ""}),
+                                 pick({"file", "folder", "file", "link"}),
+                                 pick({"1", "2", "", "x", "10", "1.5"}),
+                                 pick({"3/7/2024 1:05:09 PM", "", "bad", "3/7/2024",
+                                       "12/31/1999 11:59:59 PM", "3/7/2024 13:05:09"}));
     e.SetText(ColumnKind::FullPath, pick({"/a", "/A", "/b", "/a/b"}));
     entries.push_back(std::move(e));
   }
@@ -328,9 +329,10 @@ TEST(SortOrders, ReadingEachEntryOnceGivesTheOrderOfTheComparisonEvent) {
 
 TEST(SortByHeaderClick, TheComparisonEventFollowsSortKindAndDirection) {
   ColumnsFixture f;
-  CatalogueNode& small = f.GetCatalogue().AddTopLevel(MakeEntry("small", "file", "1", "3/7/2024"));
-  CatalogueNode& big = f.GetCatalogue().AddTopLevel(MakeEntry("big", "file", "2", "3/6/2024"));
-  CatalogueNode& folder = f.GetCatalogue().AddTopLevel(MakeEntry("folder", "folder", "3"));
+  CatalogueNode& small =
+      f.GetCatalogue().AddTopLevel(EntryWithTexts("small", "file", "1", "3/7/2024"));
+  CatalogueNode& big = f.GetCatalogue().AddTopLevel(EntryWithTexts("big", "file", "2", "3/6/2024"));
+  CatalogueNode& folder = f.GetCatalogue().AddTopLevel(EntryWithTexts("folder", "folder", "3"));
   ListController& c = f.Ctrl();
   EXPECT_GT(c.CompareEntries(small, big), 0);  // by name before any click
   c.HeaderClicked(kFileSizeColumn, MouseButton::Left);

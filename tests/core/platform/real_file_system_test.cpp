@@ -37,8 +37,8 @@ TEST(RealFileSystem, SetsTheTimesGivenAndLeavesTheOthersExactly) {
     for (const std::string& path : {file, link}) {
       testing::SetItemTimes(file, old.seconds, old.seconds, old.nanoseconds, old.nanoseconds);
       testing::SetItemTimes(link, old.seconds, old.seconds, old.nanoseconds, old.nanoseconds);
-      EXPECT_EQ(fs.SetTimes(path, c.access, c.write), "");
       std::string reason;
+      EXPECT_TRUE(fs.SetTimes(path, c.access, c.write, reason)) << reason;
       const auto info = fs.ReadItem(path, reason);
       ASSERT_TRUE(info) << reason;
       EXPECT_EQ(info->isSymlink, path == link);
@@ -47,7 +47,9 @@ TEST(RealFileSystem, SetsTheTimesGivenAndLeavesTheOthersExactly) {
       const std::string other = path == link ? file : link;
       EXPECT_EQ(fs.ReadItem(other, reason)->times.write, old);
     }
-    EXPECT_EQ(fs.SetTimes(missing, c.access, c.write), "No such file or directory");
+    std::string reason;
+    EXPECT_FALSE(fs.SetTimes(missing, c.access, c.write, reason));
+    EXPECT_EQ(reason, "No such file or directory");
   }
   std::string reason;
   EXPECT_FALSE(fs.ReadItem(missing, reason));

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/platform/file_system.h"
+
+namespace stampwright::testing {
+
+// The one file system of the tests, set up for what a test needs to show:
+// - Backing::Real passes every call to the real file system (the default);
+// - Backing::Memory keeps items in `items` (for times no real file system lets a test make, such as
+//   a creation time that changes);
+// - Backing::None has no items at all; with `callIsFault` any call is a fault of the test.
+// On top of any backing: a `refusal` that every write fails with, an `earliest` date below which
+// a write keeps the earliest date instead (as ext4 does before 1902), a `writeDelay` per write, and
+// a record of the paths read and written. It may be called from several threads at once.
+class FakeFileSystem : public platform::FileSystem {
+ public:
+  enum class Backing { Real, Memory, None };
+
+  explicit FakeFileSystem(Backing backing = Backing::Real, bool callIsFault = false)
+      : callIsFault(callIsFault), backing_(backing) {}
+
+  bool callIsFault;                                  // Backing::None: ADD_FAILURE on any call
+  std::map<std::string, platform::ItemTimes> items;  // Backing::Memory
+  std::string refusal;                               // non-empty: every write fails so
+  std::int64_t earliest = std::numeric_limits<std::int64_t>::min();
+  std::chrono::milliseconds writeDelay{0};
+
+  std::optional<platform::ItemInfo> ReadItem(const std::string& path,
+                                             std::string& reason) override {
+    Record(read_, path);
+    switch (backing_) {
+      case Backing::Real:
+        return platform::RealFileSystem().ReadItem(path, reason);
+      case Backing::Memory: {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const auto it = items.find(path);
+        if (it == items.end()) {
+          reason = "No such file or directory";
+          return std::nullopt;
+        }
+        platform::ItemInfo info;
+        info.times = it->second;
+        return info;
+      }
+      case Backing::None:
+        break;
+    }
+    if (callIsFault) ADD_FAILURE() << "ReadItem " << path;
+    reason = "no file system in this test";
+    return std::nullopt;
+  }
+
+  bool SetTimes(const std::string& path, const std::optional<FileInstant>& access,
+                const std::optional<FileInstant>& write, std::string& reason) override {
+    Record(written_, path);
+    if (writeDelay.count() > 0) std::this_thread::sleep_for(writeDelay);
+    if (!refusal.empty()) {
+      reason = refusal;
+      return false;
+    }
+    const auto clamp = [&](std::optional<FileInstant> t) {
+      if (t && t->seconds < earliest) t = FileInstant{earliest, 0};
+      return t;
+    };
+    switch (backing_) {
+      case Backing::Real:
+        return platform::RealFileSystem().SetTimes(path, clamp(access), clamp(write), reason);
+      case Backing::Memory: {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (access) items[path].access = *clamp(access);
+        if (write) items[path].write = *clamp(write);
+        return true;
+      }
+      case Backing::None:
+        break;
+    }
+    if (callIsFault) ADD_FAILURE() << "SetTimes " << path;
+    reason = "no file system in this test";
+    return false;
+  }
+
+  // The paths read and written so far, in call order.
+  std::vector<std::string> Read() const { return Copy(read_); }
+  std::vector<std::string> Written() const { return Copy(written_); }
+
+ private:
+  void Record(std::vector<std::string>& record, const std::string& path) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    record.push_back(path);
+  }
+  std::vector<std::string> Copy(const std::vector<std::string>& record) const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return record;
+  }
+
+  Backing backing_;
+  mutable std::mutex mutex_;
+  std::vector<std::string> read_;
+  std::vector<std::string> written_;
+};
+
+}  // namespace stampwright::testing
