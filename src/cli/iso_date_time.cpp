@@ -5,6 +5,7 @@
 
 #include "cli/usage_error.h"
 #include "core/catalogue/calendar.h"
+#include "core/catalogue/text_scan.h"
 
 namespace stampwright::cli {
 namespace {
@@ -20,17 +21,7 @@ class Reader {
     return true;
   }
   // Exactly n digits, or nullopt (nothing taken).
-  std::optional<int> Digits(std::size_t n) {
-    if (pos_ + n > text_.size()) return std::nullopt;
-    int v = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      const char c = text_[pos_ + i];
-      if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
-      v = v * 10 + (c - '0');
-    }
-    pos_ += n;
-    return v;
-  }
+  std::optional<int> Digits(std::size_t n) { return ReadFixedDigits(text_, pos_, n); }
 
  private:
   std::string_view text_;

@@ -18,6 +18,7 @@
 #include "core/catalogue/apply_journal.h"
 #include "core/catalogue/calendar.h"
 #include "core/catalogue/catalogue.h"
+#include "core/catalogue/current_year.h"
 #include "core/catalogue/locale_patterns.h"
 #include "core/catalogue/times_as_read.h"
 #include "core/catalogue/undo_apply.h"
@@ -139,11 +140,6 @@ void PrintEntries(Catalogue& catalogue, OutputFormat format, const PerKind<bool>
   writer.Finish();
 }
 
-int CurrentYear() {
-  platform::LocalTimeZone zone;
-  return LocalDateTimeOf(zone.NowWallSeconds()).year;
-}
-
 // A new journal file for one apply of the command line, in the program's state folder.
 std::string NewJournalPath() {
   const std::string folder = JournalFolder();
@@ -189,7 +185,7 @@ int RunChange(const CommandLine& cl, const RegionalSettings& settings) {
   // Values that need the user's settings are checked before any file is read.
   PerKind<std::string> setTexts;
   if (s == Subcommand::Set) {
-    const int year = CurrentYear();
+    const int year = CurrentLocalYear();
     for (const TimeKind k : kTimeKinds)
       if (cl.setTimes[k]) setTexts[k] = TimeArgumentToText(*cl.setTimes[k], settings, year);
   }

@@ -5,6 +5,7 @@
 #include "core/catalogue/calendar.h"
 #include "core/catalogue/digit_text.h"
 #include "core/catalogue/path_helpers.h"
+#include "core/catalogue/text_scan.h"
 #include "core/catalogue/utf8_bytes.h"
 #include "core/platform/file_places.h"
 #include "core/platform/whole_file.h"
@@ -19,19 +20,6 @@ int HexValue(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-// Reads exactly `width` digits at text[pos], moving pos on.
-std::optional<int> ReadDigits(std::string_view text, std::size_t& pos, std::size_t width) {
-  if (pos + width > text.size()) return std::nullopt;
-  int value = 0;
-  for (std::size_t i = 0; i < width; ++i) {
-    const char c = text[pos + i];
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  pos += width;
-  return value;
 }
 
 bool Expect(std::string_view text, std::size_t& pos, char c) {
@@ -152,23 +140,23 @@ std::optional<FileInstant> ParseJournalInstant(std::string_view text) {
     pos = dot + 1;
   } else {
     LocalDateTime t;
-    const auto year = ReadDigits(text, pos, 4);
+    const auto year = ReadFixedDigits(text, pos, 4);
     if (!year || !Expect(text, pos, '-')) return std::nullopt;
-    const auto month = ReadDigits(text, pos, 2);
+    const auto month = ReadFixedDigits(text, pos, 2);
     if (!month || !Expect(text, pos, '-')) return std::nullopt;
-    const auto day = ReadDigits(text, pos, 2);
+    const auto day = ReadFixedDigits(text, pos, 2);
     if (!day || !Expect(text, pos, 'T')) return std::nullopt;
-    const auto hour = ReadDigits(text, pos, 2);
+    const auto hour = ReadFixedDigits(text, pos, 2);
     if (!hour || !Expect(text, pos, ':')) return std::nullopt;
-    const auto minute = ReadDigits(text, pos, 2);
+    const auto minute = ReadFixedDigits(text, pos, 2);
     if (!minute || !Expect(text, pos, ':')) return std::nullopt;
-    const auto second = ReadDigits(text, pos, 2);
+    const auto second = ReadFixedDigits(text, pos, 2);
     if (!second || !Expect(text, pos, '.')) return std::nullopt;
     t = {*year, *month, *day, *hour, *minute, *second};
     if (!IsValid(t)) return std::nullopt;
     instant.seconds = WallSecondsOf(t);
   }
-  const auto nanoseconds = ReadDigits(text, pos, 9);
+  const auto nanoseconds = ReadFixedDigits(text, pos, 9);
   if (!nanoseconds) return std::nullopt;
   instant.nanoseconds = static_cast<std::uint32_t>(*nanoseconds);
   if (text[0] != '@' && !Expect(text, pos, 'Z')) return std::nullopt;

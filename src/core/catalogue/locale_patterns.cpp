@@ -1,4 +1,5 @@
 #include "core/catalogue/locale_patterns.h"
+#include "core/catalogue/text_scan.h"
 
 #include <optional>
 #include <string_view>
@@ -80,13 +81,6 @@ std::vector<Piece> Split(std::string_view format, std::string_view timeFormatAmP
   return pieces;
 }
 
-std::string Trimmed(std::string_view s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(' ');
-  return std::string(s.substr(first, last - first + 1));
-}
-
 // The literal text between two conversions (by index into pieces), or nullopt when another
 // conversion stands between them.
 std::optional<std::string> Between(const std::vector<Piece>& pieces, std::size_t a, std::size_t b) {
@@ -95,7 +89,7 @@ std::optional<std::string> Between(const std::vector<Piece>& pieces, std::size_t
     if (pieces[i].conversion != 0) return std::nullopt;
     text += pieces[i].literal;
   }
-  return Trimmed(text);
+  return std::string(Trim(text, IsSpace));
 }
 
 void UseIsoDate(RegionalSettings& s) {
@@ -138,9 +132,9 @@ void ReadDateFormat(const std::vector<Piece>& pieces, RegionalSettings& s) {
   const auto second = Between(pieces, fields[1], fields[2]);
   if (!first || !second || first->empty() || *first != *second) return UseIsoDate(s);
   // Text before the date, or after it other than the separator once more, is not a number date.
-  if (fields[0] != 0 && !Trimmed(pieces[0].literal).empty()) return UseIsoDate(s);
+  if (fields[0] != 0 && !Trim(pieces[0].literal, IsSpace).empty()) return UseIsoDate(s);
   if (fields[2] + 1 < pieces.size()) {
-    const std::string after = Trimmed(pieces[fields[2] + 1].literal);
+    const std::string after = std::string(Trim(pieces[fields[2] + 1].literal, IsSpace));
     if (!after.empty() && after != *first) return UseIsoDate(s);
   }
   s.dateOrder = order == "mdy"   ? DateOrder::MonthDayYear

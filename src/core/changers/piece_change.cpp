@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/catalogue/calendar.h"
+#include "core/catalogue/current_year.h"
 #include "core/changers/shift_amounts.h"
 #include "core/changers/shift_time_text.h"
 #include "core/platform/time_zone.h"
@@ -33,8 +34,7 @@ void PieceChange(Catalogue& catalogue, const RegionalSettings& settings, const P
   }
 
   // Then every result: a shift out of the calendar changes nothing either.
-  platform::LocalTimeZone zone;
-  const int currentYear = LocalDateTimeOf(zone.NowWallSeconds()).year;
+  const int currentYear = CurrentLocalYear();
   std::vector<ShiftedEntry> shifted;
   catalogue.WalkChecked([&](CatalogueNode& node) {
     ShiftedEntry& s = shifted.emplace_back(ShiftedEntry{&node, {}});

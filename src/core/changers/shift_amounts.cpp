@@ -1,4 +1,5 @@
 #include "core/changers/shift_amounts.h"
+#include "core/catalogue/text_scan.h"
 
 #include <limits>
 #include <vector>
@@ -17,14 +18,8 @@ std::string MessageOf(std::optional<TimeKind> kind, Piece piece, std::string_vie
   return m;
 }
 
-std::string_view TrimSpaces(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 std::int64_t ParseAmount(Piece piece, std::string_view raw) {
-  const std::string_view s = TrimSpaces(raw);
+  const std::string_view s = Trim(raw, IsSpace);
   if (s.empty()) throw PieceAmountError({}, piece, raw, "is empty, not a whole number");
   std::size_t i = 0;
   bool negative = false;

@@ -1,18 +1,12 @@
 #include "core/columns/sort_rules.h"
 
 #include "core/catalogue/calendar.h"
+#include "core/catalogue/text_scan.h"
 #include "core/catalogue/time_text.h"
 #include "core/columns/number_text.h"
 
 namespace stampwright {
 namespace {
-
-std::string_view TrimBlanksAndControls(std::string_view text) {
-  auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 int FoldAscii(char c) {
   const auto code = static_cast<unsigned char>(c);
@@ -84,7 +78,7 @@ int CompareTimeTexts(std::string_view text1, std::string_view text2,
 EntrySortKey EntrySortKeyOf(const FileEntry& entry, ColumnKind kind,
                             const RegionalSettings& settings, int currentYear) {
   EntrySortKey key;
-  key.fileType = TrimBlanksAndControls(entry.FileType());
+  key.fileType = Trim(entry.FileType(), IsBlankOrControl);
   const std::string& text = entry.Text(kind);
   switch (SortRuleOf(kind)) {
     case SortRule::Text:
@@ -129,8 +123,8 @@ int CompareEntries(const FileEntry& entry1, const FileEntry& entry2, ColumnKind 
                    SortOrder order, const RegionalSettings& settings, int currentYear) {
   // The comparison as the list asks it, straight from the texts (no keys).
   const int s = order == SortOrder::Ascending ? -1 : 1;
-  const std::string_view type1 = TrimBlanksAndControls(entry1.FileType());
-  const std::string_view type2 = TrimBlanksAndControls(entry2.FileType());
+  const std::string_view type1 = Trim(entry1.FileType(), IsBlankOrControl);
+  const std::string_view type2 = Trim(entry2.FileType(), IsBlankOrControl);
   if (type1 != type2) return type1 == "folder" ? s : -s;
   const std::string& a = entry1.Text(kind);
   const std::string& b = entry2.Text(kind);

@@ -2,6 +2,7 @@
 #include <exception>
 
 #include "core/catalogue/calendar.h"
+#include "core/catalogue/current_year.h"
 #include "core/columns/config_store.h"
 #include "core/columns/sort_catalogue.h"
 #include "core/controller/list_controller.h"
@@ -9,12 +10,6 @@
 
 namespace stampwright {
 namespace {
-
-// The year now, which places one- and two-digit years of time texts.
-int CurrentLocalYear() {
-  platform::LocalTimeZone zone;
-  return LocalDateTimeOf(zone.NowWallSeconds()).year;
-}
 
 ColumnKind SortKindOf(std::uint8_t sortKind) {
   return sortKind < kColumnKindCount ? static_cast<ColumnKind>(sortKind) : ColumnKind::FileName;
