@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, running and testing need, if any is missing.
 set -euo pipefail
 packages=(cmake g++ make pkg-config qt6-base-dev libpugixml-dev libgtest-dev libgmock-dev
-          libbenchmark-dev locales-all tzdata xvfb xauth fonts-dejavu-core)
+          libbenchmark-dev locales-all tzdata xvfb xauth fonts-dejavu-core clang-format git)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

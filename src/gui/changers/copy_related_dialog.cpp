@@ -26,16 +26,16 @@ CopyRelatedDialog::CopyRelatedDialog(QWidget* parent)
   auto* label = new QLabel(QStringLiteral("Open folder to find files with the same name:"), panel);
   label->setObjectName(QStringLiteral("Label1"));
   label->setGeometry(10, 8, 315, 16);
-  edFolder_ = new QLineEdit(panel);
-  edFolder_->setObjectName(QStringLiteral("edFolder"));
-  edFolder_->setReadOnly(true);
-  edFolder_->setGeometry(10, 28, 217, 24);
+  folderEdit_ = new QLineEdit(panel);
+  folderEdit_->setObjectName(QStringLiteral("edFolder"));
+  folderEdit_->setReadOnly(true);
+  folderEdit_->setGeometry(10, 28, 217, 24);
   button1_ = new QPushButton(QStringLiteral("Open Folder"), panel);
   button1_->setObjectName(QStringLiteral("Button1"));
   button1_->setGeometry(239, 27, 84, 25);
   connect(button1_, &QPushButton::clicked, this, [this] {
     const QString folder = chooseFolder_(this);
-    if (!folder.isEmpty()) edFolder_->setText(QDir::toNativeSeparators(folder));
+    if (!folder.isEmpty()) folderEdit_->setText(QDir::toNativeSeparators(folder));
   });
 
   auto* checkPanel = new QFrame(panel);
@@ -81,7 +81,7 @@ CopyRelatedDialog::CopyRelatedDialog(QWidget* parent)
 }
 
 void CopyRelatedDialog::accept() {
-  if (edFolder_->text().trimmed().isEmpty()) {
+  if (folderEdit_->text().trimmed().isEmpty()) {
     message_(this, QStringLiteral("Please select folder first."));
     return;
   }
@@ -93,7 +93,7 @@ PerKind<bool> CopyRelatedDialog::GetTakePart() const {
 }
 
 std::string CopyRelatedDialog::GetFolder() const {
-  return PathBytes(TrimControls(edFolder_->text()));
+  return PathBytes(TrimControls(folderEdit_->text()));
 }
 
 }  // namespace stampwright::gui

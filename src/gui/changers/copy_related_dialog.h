@@ -34,14 +34,14 @@ class CopyRelatedDialog : public QDialog {
   std::string GetFolder() const;
 
   QCheckBox* CheckBox(int row) const { return checks_[row]; }
-  QLineEdit* FolderBox() const { return edFolder_; }
+  QLineEdit* FolderBox() const { return folderEdit_; }
   QPushButton* OpenFolderButton() const { return button1_; }
 
   void accept() override;
 
  private:
   std::array<QCheckBox*, 3> checks_{};
-  QLineEdit* edFolder_;
+  QLineEdit* folderEdit_;
   QPushButton* button1_;
   FolderChooser chooseFolder_;
   MessageSink message_ = DefaultMessageSink();

@@ -36,32 +36,32 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
   f.setPointSize(10);
   setFont(f);
 
-  label1_ = new QLabel(this);
-  label1_->setObjectName(QStringLiteral("Label1"));
+  titleLabel_ = new QLabel(this);
+  titleLabel_->setObjectName(QStringLiteral("Label1"));
   QFont bold = f;
   bold.setBold(true);
-  label1_->setFont(bold);
-  label1_->setGeometry(54, 20, 230, 20);
+  titleLabel_->setFont(bold);
+  titleLabel_->setGeometry(54, 20, 230, 20);
 
-  auto* label4 = new QLabel(QStringLiteral("Web: "), this);
-  label4->setObjectName(QStringLiteral("Label4"));
-  label4->move(56, 75);
-  label4->adjustSize();
-  label5_ =
-      LinkLabel(this, kWebSiteAddress, QStringLiteral("Label5"),
-                QRect(label4->geometry().right() + 4, 75, 190, label4->height()), &OpenWebSite);
+  auto* webCaption = new QLabel(QStringLiteral("Web: "), this);
+  webCaption->setObjectName(QStringLiteral("Label4"));
+  webCaption->move(56, 75);
+  webCaption->adjustSize();
+  webLink_ = LinkLabel(this, kWebSiteAddress, QStringLiteral("Label5"),
+                       QRect(webCaption->geometry().right() + 4, 75, 190, webCaption->height()),
+                       &OpenWebSite);
 
-  auto* label6 = new QLabel(QStringLiteral("Email: "), this);
-  label6->setObjectName(QStringLiteral("Label6"));
-  label6->move(58, 99);
-  label6->adjustSize();
-  label7_ =
-      LinkLabel(this, kMailAddress, QStringLiteral("Label7"),
-                QRect(label6->geometry().right() + 4, 99, 180, label6->height()), &OpenMailLink);
+  auto* mailCaption = new QLabel(QStringLiteral("Email: "), this);
+  mailCaption->setObjectName(QStringLiteral("Label6"));
+  mailCaption->move(58, 99);
+  mailCaption->adjustSize();
+  mailLink_ = LinkLabel(this, kMailAddress, QStringLiteral("Label7"),
+                        QRect(mailCaption->geometry().right() + 4, 99, 180, mailCaption->height()),
+                        &OpenMailLink);
 }
 
 void AboutBox::showEvent(QShowEvent* event) {
-  label1_->setText(QStringLiteral("Orvel Stampwright " STAMPWRIGHT_VERSION));
+  titleLabel_->setText(QStringLiteral("Orvel Stampwright " STAMPWRIGHT_VERSION));
   QDialog::showEvent(event);
 }
 

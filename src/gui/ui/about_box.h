@@ -13,17 +13,17 @@ class AboutBox : public QDialog {
  public:
   explicit AboutBox(QWidget* parent = nullptr);
 
-  QLabel* TitleLabel() const { return label1_; }
-  QLabel* WebLink() const { return label5_; }
-  QLabel* MailLink() const { return label7_; }
+  QLabel* TitleLabel() const { return titleLabel_; }
+  QLabel* WebLink() const { return webLink_; }
+  QLabel* MailLink() const { return mailLink_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
-  QLabel* label1_;
-  QLabel* label5_;
-  QLabel* label7_;
+  QLabel* titleLabel_;
+  QLabel* webLink_;
+  QLabel* mailLink_;
 };
 
 }  // namespace stampwright::gui

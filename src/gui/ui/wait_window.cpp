@@ -51,8 +51,8 @@ void SearchAnimation::paintEvent(QPaintEvent*) {
 WaitWindow::WaitWindow(QWidget* placeOver)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       placeOver_(placeOver),
-      label1_(new QLabel(this)),
-      label2_(new QLabel(this)),
+      titleLabel_(new QLabel(this)),
+      textLabel_(new QLabel(this)),
       count_(new QLabel(this)),
       cancel_(new QPushButton(tr("Cancel"), this)) {
   setObjectName(QStringLiteral("TWaitForm"));
@@ -66,14 +66,14 @@ WaitWindow::WaitWindow(QWidget* placeOver)
   auto* animation = new SearchAnimation(this);
   animation->move(8, 8);
 
-  label1_->setObjectName(QStringLiteral("Label1"));
-  label1_->setGeometry(103, 8, 266, 16);
-  label1_->setText(QStringLiteral("This will take a few minutes.Please be patient..."));
+  titleLabel_->setObjectName(QStringLiteral("Label1"));
+  titleLabel_->setGeometry(103, 8, 266, 16);
+  titleLabel_->setText(QStringLiteral("This will take a few minutes.Please be patient..."));
 
-  label2_->setObjectName(QStringLiteral("Label2"));
-  label2_->setGeometry(105, 28, 221, 16);
-  label2_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-  label2_->setText(QStringLiteral("..."));
+  textLabel_->setObjectName(QStringLiteral("Label2"));
+  textLabel_->setGeometry(105, 28, 221, 16);
+  textLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  textLabel_->setText(QStringLiteral("..."));
 
   count_->setObjectName(QStringLiteral("CountLabel"));
   count_->setGeometry(105, 52, 170, 22);
@@ -107,7 +107,7 @@ void WaitWindow::ShowWaitWindow(bool visible) {
 }
 
 void WaitWindow::SetWaitText(const QString& text) {
-  label2_->setText(text);
+  textLabel_->setText(text);
   if (isVisible()) repaint();
 }
 
@@ -123,7 +123,7 @@ void WaitWindow::paintEvent(QPaintEvent* event) {
   p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-QString WaitWindow::WaitText() const { return label2_->text(); }
+QString WaitWindow::WaitText() const { return textLabel_->text(); }
 
 QString WaitWindow::CountText() const { return count_->text(); }
 

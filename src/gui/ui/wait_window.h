@@ -59,8 +59,8 @@ class WaitWindow : public QWidget {
  private:
   QPointer<QWidget> placeOver_;
   bool placed_ = false;
-  QLabel* label1_;
-  QLabel* label2_;
+  QLabel* titleLabel_;
+  QLabel* textLabel_;
   QLabel* count_;
   QPushButton* cancel_;
 };
