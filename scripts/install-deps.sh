@@ -2,7 +2,9 @@
 # Installs the Debian packages that building, running and testing need, if any is missing.
 set -euo pipefail
 packages=(cmake g++ make pkg-config qt6-base-dev libpugixml-dev libgtest-dev libgmock-dev
-          libbenchmark-dev locales-all tzdata xvfb xauth fonts-dejavu-core clang-format git)
+          libbenchmark-dev locales-all tzdata xvfb xauth fonts-dejavu-core clang-format git
+          # File systems the creation-time tests make and mount as images (FUSE and loop devices).
+          ntfs-3g fuse3 e2fsprogs xfsprogs btrfs-progs exfat-fuse exfatprogs)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
