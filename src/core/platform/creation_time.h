@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/catalogue/file_instant.h"
+#include "core/platform/file_instant.h"
 #include "core/platform/file_system_kind.h"
 
 namespace stampwright::platform {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/catalogue/file_instant.h"
+#include "core/platform/file_instant.h"
 
 namespace stampwright::platform {
 
