@@ -50,6 +50,12 @@ in which every byte of a path that is not valid UTF-8 is written as \udcXX
 the file system does not keep) is null in json.
 )";
 
+constexpr std::string_view kCreationNote = R"(
+Creation times can be set on NTFS (ntfs-3g) and SMB/CIFS mounts only. On any
+other file system an entry whose creation time would change fails, naming the
+file system, and nothing of it is written.
+)";
+
 std::string ListUsage() {
   return std::string(R"(Usage: stampwright-cli list [--format FORMAT] PATH...
 
@@ -76,10 +82,7 @@ writes them and prints the report of the apply.
                    2024-02-29T13:05:00 (a trailing Z or +01:00 names the zone;
                    otherwise it is local time)
 )") + std::string(kChangeOptions) +
-         R"(
-Linux has no way to set a creation time: an entry whose creation time would
-change fails and is left as it was.
-)" + std::string(kFormatNote);
+         std::string(kCreationNote) + std::string(kFormatNote);
 }
 
 std::string ShiftUsage() {
@@ -99,7 +102,7 @@ writes them and prints the report of the apply.
                    and years keep the day of the month, or take the month's last
                    day where it has no such day.
 )") + std::string(kChangeOptions) +
-         std::string(kFormatNote);
+         std::string(kCreationNote) + std::string(kFormatNote);
 }
 
 std::string CopyOtherUsage() {
@@ -116,7 +119,7 @@ with --apply it writes them and prints the report of the apply.
                    one is needed. Every copy reads the current times, so
                    --create-from access --access-from create swaps the two.
 )") + std::string(kChangeOptions) +
-         std::string(kFormatNote);
+         std::string(kCreationNote) + std::string(kFormatNote);
 }
 
 std::string CopyRelatedUsage() {
@@ -131,9 +134,12 @@ new times of the kinds copied, the path and where the times come from; with
 
   --from DIR       the folder tree to search
   --create, --access, --write
-                   the times to copy; all three when none is given
+                   the times to copy. When none is given, each entry gets the
+                   times its file system can set: all three on NTFS (ntfs-3g)
+                   and SMB/CIFS mounts, the last-access and last-write times
+                   elsewhere
 )") + std::string(kChangeOptions) +
-         std::string(kFormatNote);
+         std::string(kCreationNote) + std::string(kFormatNote);
 }
 
 std::string UndoUsage() {
@@ -141,9 +147,11 @@ std::string UndoUsage() {
 
 Writes back the last-access and last-write times, to the nanosecond, that an
 apply recorded in JOURNAL before it changed anything, and prints the report
-like an apply. The journal stays where it is. A creation time cannot be set on
-Linux; an entry whose creation time is no longer the recorded one (the file was
-replaced) fails and is left as it is.
+like an apply. The journal stays where it is. On NTFS (ntfs-3g) and SMB/CIFS
+mounts the recorded creation time is written back too, to their 100 ns. On
+other file systems a creation time cannot be set: an entry whose creation time
+is no longer the recorded one (the file was replaced) fails and is left as it
+is.
 
   -h, --help       print this help
 )";
@@ -299,7 +307,10 @@ class SubcommandReader {
         break;
       case Subcommand::CopyRelated:
         if (cl.fromFolder.empty()) throw Usage(s_, "--from DIR is needed");
-        if (none(cl.copyKinds)) cl.copyKinds = {true, true, true};
+        if (none(cl.copyKinds)) {
+          cl.copyKinds = {true, true, true};
+          cl.copyKindsByFileSystem = true;
+        }
         break;
       case Subcommand::List:
       case Subcommand::Undo:

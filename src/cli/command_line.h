@@ -26,7 +26,8 @@ struct CommandLine {
   PerKind<std::optional<KindShift>> shifts;      // shift: D per kind
   PerKind<std::optional<TimeKind>> copySources;  // copy-other: K per kind
   PerKind<bool> copyKinds;                       // copy-related: kinds to copy
-  std::string fromFolder;                        // copy-related --from
+  bool copyKindsByFileSystem = false;  // copy-related without kinds: what each file system sets
+  std::string fromFolder;              // copy-related --from
 
   bool apply = false;
   std::optional<std::string> journal;  // --journal FILE

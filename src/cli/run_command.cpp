@@ -228,6 +228,8 @@ int RunChange(const CommandLine& cl, const RegionalSettings& settings) {
       ctrl.ColumnConfig = &columns;
       ctrl.CopyFromRelatedFiles(kinds, from);
       ctrl.ColumnConfig = nullptr;
+      // Without kinds named, an entry whose file system cannot set creation times keeps its own.
+      if (cl.copyKindsByFileSystem) ctrl.KeepCreationTimesWhereNotSettable();
       break;
     }
     case Subcommand::List:

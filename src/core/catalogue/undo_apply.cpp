@@ -16,6 +16,38 @@ bool ChangesSomething(const ApplyItem& item) {
   return false;
 }
 
+// Writes back one entry's recorded times; the empty text when done, else why not. Where the
+// creation time differs from the recorded one, the file system decides: one that takes creation
+// times gets it back with the others (creationRestored); on any other, the item is another file
+// put in its place, and nothing is written to it.
+std::string RestoreEntry(const JournalEntry& entry, platform::FileSystem& fs,
+                         bool& creationRestored) {
+  std::string reason;
+  const std::optional<platform::ItemInfo> info = fs.ReadItem(entry.path, reason);
+  if (!info) return reason;
+  const bool creationDiffers =
+      entry.birth && info->times.birth && *entry.birth != *info->times.birth;
+  if (creationDiffers) {
+    const std::optional<platform::FileSystemKind> kind = fs.KindOf(entry.path, reason);
+    if (!kind) return reason;
+    if (!kind->CreationSettableOn(info->isSymlink)) {
+      return "it was replaced after the apply (its creation time differs from the recorded one, "
+             "and a creation time cannot be set on " +
+             kind->name + "); nothing was written";
+    }
+    if (!fs.SetCreationTime(entry.path, *entry.birth, reason)) return reason;
+  }
+  if (!fs.SetTimes(entry.path, entry.access, entry.write, reason)) {
+    // Written whole or not at all.
+    std::string failure = reason;
+    if (creationDiffers && !fs.SetCreationTime(entry.path, *info->times.birth, reason))
+      failure += "; putting the creation time back failed too: " + reason;
+    return failure;
+  }
+  creationRestored = creationDiffers;
+  return {};
+}
+
 }  // namespace
 
 RecordedJournal RecordApplyJournal(const ApplySnapshot& snapshot, const std::string& journalFile,
@@ -74,6 +106,7 @@ UndoRun UndoJournal(std::vector<JournalEntry> entries, platform::FileSystem& fs,
   run.entries = std::move(entries);
   run.targets.items.resize(run.entries.size());
   run.result.items.resize(run.entries.size());
+  run.creationRestored.assign(run.entries.size(), false);
   std::string reason;
   for (std::size_t i = 0; i < run.entries.size(); ++i) {
     const JournalEntry& entry = run.entries[i];
@@ -81,15 +114,10 @@ UndoRun UndoJournal(std::vector<JournalEntry> entries, platform::FileSystem& fs,
     run.targets.items[i].walkIndex = i;
     ApplyItemResult& r = run.result.items[i];
     r.status = ApplyStatus::Failed;
-    if (const auto info = fs.ReadItem(entry.path, reason); !info) {
-      r.reason = reason;
-    } else if (entry.birth && info->times.birth && *entry.birth != *info->times.birth) {
-      r.reason =
-          "it was replaced after the apply (its creation time differs from the recorded one, and "
-          "a creation time cannot be set on this system); nothing was written";
-    } else if (!fs.SetTimes(entry.path, entry.access, entry.write, reason)) {
-      r.reason = reason;
-    } else {
+    bool creationRestored = false;
+    r.reason = RestoreEntry(entry, fs, creationRestored);
+    run.creationRestored[i] = creationRestored;
+    if (r.reason.empty()) {
       r.status = ApplyStatus::Written;
       ++run.result.written;
     }
@@ -107,10 +135,16 @@ std::string UndoReport(const UndoRun& run, const RegionalSettings& settings) {
 }
 
 void MergeUndoResult(Catalogue& catalogue, const UndoRun& run, const RegionalSettings& settings) {
-  std::unordered_map<std::string_view, const JournalEntry*> restored;
+  struct Restored {
+    const JournalEntry* entry;
+    bool creationRestored;
+  };
+  std::unordered_map<std::string_view, Restored> restored;
   for (std::size_t i = 0; i < run.entries.size() && i < run.result.items.size(); ++i)
     if (run.result.items[i].status == ApplyStatus::Written)
-      restored[run.entries[i].path] = &run.entries[i];
+      restored[run.entries[i].path] = {&run.entries[i], i < run.creationRestored.size() &&
+                                                            run.creationRestored[i] &&
+                                                            run.entries[i].birth.has_value()};
   if (restored.empty()) return;
 
   UpdateBracket bracket(catalogue);
@@ -127,8 +161,10 @@ void MergeUndoResult(Catalogue& catalogue, const UndoRun& run, const RegionalSet
   catalogue.Walk([&](CatalogueNode& node) {
     const auto it = restored.find(node.entry.FullPath());
     if (it == restored.end()) return;
-    const JournalEntry& e = *it->second;
-    node.entry.SetTimeAndPreview(TimeKind::Create, node.entry.CurrentTime(TimeKind::Create));
+    const JournalEntry& e = *it->second.entry;
+    node.entry.SetTimeAndPreview(TimeKind::Create, it->second.creationRestored
+                                                       ? text(*e.birth)
+                                                       : node.entry.CurrentTime(TimeKind::Create));
     node.entry.SetTimeAndPreview(TimeKind::Access, text(e.access));
     node.entry.SetTimeAndPreview(TimeKind::Write, text(e.write));
     node.entry.PendingWrite = false;

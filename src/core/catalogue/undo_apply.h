@@ -41,14 +41,17 @@ struct UndoRun {
   std::vector<JournalEntry> entries;
   ApplySnapshot targets;  // one item per entry, the path only, for ApplyReport
   ApplyResult result;
+  std::vector<bool> creationRestored;  // per entry: its creation time was written back
 };
 
 // Writes back, entry after entry, the recorded last-access and last-write times exactly, to the
-// nanosecond, without following symbolic links. Linux cannot set a creation time: an entry whose
-// item now has a creation time other than the recorded one is another file put in its place, so
-// it fails ("it was replaced after the apply ...") and nothing is written to it; where either
-// creation time is unknown, the entry is written. progress is told the number of entries visited
-// and may cancel after the entry being written.
+// nanosecond, without following symbolic links. An item whose creation time now differs from the
+// recorded one gets it back too where its file system takes creation times (NTFS, SMB; to the
+// file system's 100 ns). On any other file system such an item is another file put in its place,
+// so it fails ("it was replaced after the apply ... cannot be set on ext4") and nothing is written
+// to it. Where either creation time is unknown, the entry is written. An entry is written whole or
+// not at all. progress is told the number of entries visited and may cancel after the entry
+// being written.
 UndoRun UndoJournal(std::vector<JournalEntry> entries, platform::FileSystem& fs,
                     const ProgressCallback& progress = {});
 
@@ -56,7 +59,8 @@ UndoRun UndoJournal(std::vector<JournalEntry> entries, platform::FileSystem& fs,
 std::string UndoReport(const UndoRun& run, const RegionalSettings& settings);
 
 // In one update: every entry of the list whose path an undo restored takes the restored times
-// as its current times and previews (its creation time stays), and PendingWrite false.
+// as its current times and previews (its creation time only where the undo wrote it back), and
+// PendingWrite false.
 void MergeUndoResult(Catalogue& catalogue, const UndoRun& run, const RegionalSettings& settings);
 
 }  // namespace stampwright

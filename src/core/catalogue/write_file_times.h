@@ -24,10 +24,13 @@ struct WriteOutcome {
 // - An item that cannot be read (gone, no search permission) fails with the system's reason.
 // - A kind whose preview equals its current text is left exactly as the file has it.
 // - A preview text that cannot be read throws TimeTextError before anything is written.
-// - A creation time that differs from the current one fails the entry ("creation time cannot
-//   be set on this file system") and nothing is written.
-// - A date the file system cannot hold (it keeps another one instead) fails the entry with a
-//   reason, and the times the item had are put back.
+// - A creation time that differs from the current one is written with the others where the
+//   item's file system takes creation times (NTFS through ntfs-3g, SMB mounts); elsewhere the
+//   entry fails, naming the file system ("creation time cannot be set on ext4"), and nothing of
+//   it is written. A symbolic link's own creation time is written only where the file system
+//   takes it on links.
+// - A date the file system cannot hold (it keeps another one instead, or a creation time before
+//   1601) fails the entry with a reason, and the times the item had are put back.
 // Permissions are not touched: they do not stop the owner from setting times.
 WriteOutcome WriteFileTimes(const std::string& path, const TimeTexts& previews,
                             const TimeTexts& current, const RegionalSettings& settings,

@@ -1,4 +1,5 @@
 // The controller's change operations: the change flags, then the operation of changers/.
+#include "core/catalogue/creation_time_reach.h"
 #include "core/changers/copy_from_other_date.h"
 #include "core/changers/copy_from_related_files.h"
 #include "core/changers/piece_change.h"
@@ -54,6 +55,14 @@ RelatedFilesResult ListController::CopyFromRelatedFiles(const PerKind<bool>& tak
     result.columnProblem = e.what();
   }
   return result;
+}
+
+CreationTimeReach ListController::CheckedCreationTimeReach() {
+  return FindCreationTimeReach(catalogue_, fs_);
+}
+
+std::size_t ListController::KeepCreationTimesWhereNotSettable() {
+  return stampwright::KeepCreationTimesWhereNotSettable(catalogue_, fs_);
 }
 
 std::vector<RelatedMatch> ListController::SearchRelatedFiles(const std::string& dir) {

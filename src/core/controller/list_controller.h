@@ -7,6 +7,7 @@
 
 #include "core/catalogue/apply_changes.h"
 #include "core/catalogue/catalogue.h"
+#include "core/catalogue/creation_time_reach.h"
 #include "core/catalogue/regional_settings.h"
 #include "core/catalogue/time_kind.h"
 #include "core/catalogue/undo_apply.h"
@@ -116,6 +117,14 @@ class ListController {
   // or a Visible that cannot be read, does not undo the copy: the result names the problem
   // instead. Throws std::invalid_argument for an empty folder, before anything changes.
   RelatedFilesResult CopyFromRelatedFiles(const PerKind<bool>& take, const std::string& folder);
+  // Which checked entries can take a creation time (catalogue/creation_time_reach.h): the change
+  // dialogs start File Create Time checked when one can, and say on which file systems.
+  CreationTimeReach CheckedCreationTimeReach();
+  // Sets the creation-time preview of every checked entry whose file system cannot set creation
+  // times back to its current time, so that each entry is given only the kinds its file system
+  // takes; returns how many went back.
+  std::size_t KeepCreationTimesWhereNotSettable();
+
   // The search and the name lookup of CopyFromRelatedFiles on their own.
   std::vector<RelatedMatch> SearchRelatedFiles(const std::string& dir);
   CatalogueNode* FindCheckedEntryByName(std::string_view name);

@@ -88,11 +88,4 @@ std::string WriteCreationAttribute(const std::string& path, CreationAttribute at
   return {};
 }
 
-std::optional<FileInstant> CreationTimeOf(const std::string& path, const FileSystemKind& kind,
-                                          const std::optional<FileInstant>& statxBirth) {
-  if (statxBirth || kind.attribute == CreationAttribute::None) return statxBirth;
-  std::string reason;
-  return ReadCreationAttribute(path, kind.attribute, reason);
-}
-
 }  // namespace stampwright::platform

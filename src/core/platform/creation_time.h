@@ -20,10 +20,4 @@ std::optional<FileInstant> ReadCreationAttribute(const std::string& path,
 std::string WriteCreationAttribute(const std::string& path, CreationAttribute attribute,
                                    const FileInstant& instant);
 
-// The creation time of an item as its file system keeps it: the birth time statx reported where
-// it did, else the file system's attribute where it has one, else none. A failed read of the
-// attribute gives none as well: the item then simply shows no creation time.
-std::optional<FileInstant> CreationTimeOf(const std::string& path, const FileSystemKind& kind,
-                                          const std::optional<FileInstant>& statxBirth);
-
 }  // namespace stampwright::platform

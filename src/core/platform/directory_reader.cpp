@@ -12,7 +12,9 @@
 namespace stampwright::platform {
 namespace {
 
-constexpr unsigned kStatxMask = STATX_TYPE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_BTIME;
+// The mount id (for the file system's kind) comes at no cost with the rest.
+const unsigned kStatxMask =
+    STATX_TYPE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_BTIME | kVolumeKeyStatxMask;
 constexpr int kStatxFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_SYNC_AS_STAT;
 constexpr int kOpenFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
@@ -120,6 +122,7 @@ DirectoryStream::Step DirectoryStream::Next(DirectoryItem& item, std::string& re
       return Step::Unreadable;
     }
     FillFromStatx(st, item);
+    item.volume = VolumeKeyOf(st);
     return Step::Item;
   }
 }
@@ -132,6 +135,7 @@ std::optional<ItemInfo> ReadPathItem(const std::string& path, std::string& reaso
   }
   ItemInfo info;
   FillFromStatx(st, info);
+  CreationTimeFiller().Fill(info.times.birth, path, VolumeKeyOf(st));
   return info;
 }
 
@@ -142,9 +146,18 @@ FolderListing ListFolder(const std::string& path) {
   listing.readable = true;
   DirectoryItem item;
   std::string reason;
+  CreationTimeFiller creation;
+  std::string itemPath = path;
+  if (itemPath.empty() || itemPath.back() != '/') itemPath.push_back('/');
+  const std::size_t folderLength = itemPath.size();
   for (;;) {
     switch (stream.Next(item, reason)) {
       case DirectoryStream::Step::Item:
+        if (!item.times.birth) {
+          itemPath.resize(folderLength);
+          itemPath.append(item.name);
+          creation.Fill(item.times.birth, itemPath, item.volume);
+        }
         listing.items.push_back(ListedItem{item, std::string(item.name)});
         continue;
       case DirectoryStream::Step::Vanished:
@@ -196,6 +209,7 @@ WalkSummary WalkFolderTree(const std::string& folder, TreeVisitor& visitor) {
   levels.push_back(std::move(top));
 
   DirectoryItem item;
+  CreationTimeFiller creation;
   while (!levels.empty()) {
     const std::size_t depth = levels.size() - 1;
     path.resize(levels[depth].pathLength);
@@ -224,6 +238,7 @@ WalkSummary WalkFolderTree(const std::string& folder, TreeVisitor& visitor) {
 
     path.append(item.name);
     ++summary.items;
+    creation.Fill(item.times.birth, path, item.volume);
     const TreeVisitor::Action action = visitor.OnItem(item, path);
     if (action == TreeVisitor::Action::Stop) {
       summary.stopped = true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/platform/file_system.h"
+#include "core/platform/file_system_kind.h"
 
 namespace stampwright::platform {
 
@@ -15,11 +16,14 @@ namespace stampwright::platform {
 // its own (isDirectory false, isSymlink true) with its own times.
 struct DirectoryItem : ItemInfo {
   std::string_view name;  // valid until the listing moves on
+  VolumeKey volume;       // the mounted file system it lives on
 };
 
 // An open folder whose items are read one by one in the order the file system lists them,
 // "." and ".." left out, dot-files included. Each item's times are read with one statx relative
-// to the open folder, so no path is resolved again.
+// to the open folder, so no path is resolved again. The creation time is statx's birth time only;
+// where the file system keeps it in an attribute instead, ListFolder and WalkFolderTree read it
+// from there (CreationTimeFiller).
 class DirectoryStream {
  public:
   enum class Step {
@@ -55,8 +59,8 @@ class DirectoryStream {
   int fd_ = -1;
 };
 
-// The item at a path, its own times (a symbolic link is not followed); nullopt and the system's
-// reason when it cannot be read.
+// The item at a path, its own times (a symbolic link is not followed), the creation time from
+// statx or the file system's attribute; nullopt and the system's reason when it cannot be read.
 std::optional<ItemInfo> ReadPathItem(const std::string& path, std::string& reason);
 
 // One folder's listing as values, for callers that want the items at once.
@@ -101,7 +105,8 @@ struct WalkSummary {
 };
 
 // Walks the tree below folder depth first in listing order: each item is given to the visitor
-// before the items of the subfolder it names. Symbolic links are never followed. The item paths
+// before the items of the subfolder it names, with its creation time where its file system keeps
+// one (statx, or the attribute of NTFS and SMB). Symbolic links are never followed. The item paths
 // are folder with one "/" added unless it already ends in one, then the names, so the root folder
 // "/" gives "/etc", "/etc/hosts" and so on. Needs one open descriptor per level of depth.
 WalkSummary WalkFolderTree(const std::string& folder, TreeVisitor& visitor);

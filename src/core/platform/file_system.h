@@ -5,10 +5,12 @@
 #include <string>
 
 #include "core/platform/file_instant.h"
+#include "core/platform/file_system_kind.h"
 
 namespace stampwright::platform {
 
-// The three times of an item; Linux has a birth time only where the file system reports it.
+// The three times of an item. The creation (birth) time is there only where the file system keeps
+// one: statx's birth time, or the attribute NTFS (ntfs-3g) and SMB mounts keep it in.
 struct ItemTimes {
   std::optional<FileInstant> birth;
   FileInstant access;
@@ -38,6 +40,17 @@ class FileSystem {
   // reason holds the system's reason (strerror text).
   virtual bool SetTimes(const std::string& path, const std::optional<FileInstant>& access,
                         const std::optional<FileInstant>& write, std::string& reason) = 0;
+
+  // The file system that holds the item at path (a symbolic link's own): its name and what it
+  // does with creation times. nullopt and the reason when the item cannot be reached. Unless a
+  // file system says otherwise, it is one that sets no creation times ("this file system").
+  virtual std::optional<FileSystemKind> KindOf(const std::string& path, std::string& reason);
+
+  // Sets the creation time of the item at path (a symbolic link's own, never its target's), to
+  // the file system's precision. Returns whether it worked; when not, reason says why. Unless a
+  // file system says otherwise, it fails.
+  virtual bool SetCreationTime(const std::string& path, const FileInstant& creation,
+                               std::string& reason);
 };
 
 // The real file system of this machine.

@@ -1,5 +1,7 @@
 #include "core/platform/file_system_kind.h"
 
+#include "core/platform/creation_time.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -229,6 +231,27 @@ std::optional<FileSystemKind> FileSystemKinds::Decide(const std::string& path, c
   const bool fuse = magic == kFuseMagic;
   return DecideFileSystemKind(magic, MountTypeOfDevice(mountInfoPath_, key.device),
                               fuse && AnswersNtfsAttribute(path));
+}
+
+FileSystemKinds& SharedFileSystemKinds() {
+  static FileSystemKinds kinds;
+  return kinds;
+}
+
+void CreationTimeFiller::Fill(std::optional<FileInstant>& birth, const std::string& path,
+                              const VolumeKey& key) {
+  if (birth) return;
+  if (!known_ || !(key == lastKey_)) {
+    std::string reason;
+    const std::optional<FileSystemKind> kind = kinds_.KindOf(path, key, reason);
+    if (!kind) return;
+    known_ = true;
+    lastKey_ = key;
+    lastAttribute_ = kind->attribute;
+  }
+  if (lastAttribute_ == CreationAttribute::None) return;
+  std::string reason;
+  birth = ReadCreationAttribute(path, lastAttribute_, reason);
 }
 
 }  // namespace stampwright::platform

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/platform/file_instant.h"
+
 struct statx;
 
 namespace stampwright::platform {
@@ -92,6 +94,28 @@ class FileSystemKinds {
   std::string mountInfoPath_;
   std::mutex mutex_;
   std::unordered_map<VolumeKey, FileSystemKind, KeyHash> kinds_;
+};
+
+// The kinds the real file system and the folder reader share for the whole run: what the kernel
+// says of each mounted file system, learned once. A file system mounted after another was
+// unmounted has another key (the mount id; on kernels before 6.8 the id may be given again).
+FileSystemKinds& SharedFileSystemKinds();
+
+// Reads the creation time of items whose file system keeps it in an attribute, for a reader that
+// goes through many items: the kind of the last file system seen is remembered, so that a folder's
+// items cost one lookup each only where statx reported no birth time. One per thread.
+class CreationTimeFiller {
+ public:
+  explicit CreationTimeFiller(FileSystemKinds& kinds = SharedFileSystemKinds()) : kinds_(kinds) {}
+  // Where birth is empty and the item's file system keeps the creation time in an attribute,
+  // reads it from there (a failed read leaves birth empty).
+  void Fill(std::optional<FileInstant>& birth, const std::string& path, const VolumeKey& key);
+
+ private:
+  FileSystemKinds& kinds_;
+  bool known_ = false;
+  VolumeKey lastKey_;
+  CreationAttribute lastAttribute_ = CreationAttribute::None;
 };
 
 }  // namespace stampwright::platform

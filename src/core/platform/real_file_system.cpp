@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/platform/creation_time.h"
 #include "core/platform/directory_reader.h"
 #include "core/platform/file_system.h"
 
@@ -52,12 +53,40 @@ class LinuxFileSystem final : public FileSystem {
     }
     return true;
   }
+
+  std::optional<FileSystemKind> KindOf(const std::string& path, std::string& reason) override {
+    return SharedFileSystemKinds().KindOf(path, reason);
+  }
+
+  bool SetCreationTime(const std::string& path, const FileInstant& creation,
+                       std::string& reason) override {
+    const std::optional<FileSystemKind> kind = KindOf(path, reason);
+    if (!kind) return false;
+    if (!kind->CreationSettable()) {
+      reason = "creation time cannot be set on " + kind->name;
+      return false;
+    }
+    reason = WriteCreationAttribute(path, kind->attribute, creation);
+    return reason.empty();
+  }
 };
 
 }  // namespace
 
+std::optional<FileSystemKind> FileSystem::KindOf(const std::string& /*path*/,
+                                                 std::string& /*reason*/) {
+  return FileSystemKind{"this file system", CreationAttribute::None, false};
+}
+
+bool FileSystem::SetCreationTime(const std::string& /*path*/, const FileInstant& /*creation*/,
+                                 std::string& reason) {
+  reason = "creation time cannot be set on this file system";
+  return false;
+}
+
 FileSystem& RealFileSystem() {
-  // Holds no state: one object serves every caller and thread.
+  // Holds nothing but the shared cache of file system kinds: one object serves every caller and
+  // thread.
   static LinuxFileSystem fileSystem;
   return fileSystem;
 }

@@ -564,10 +564,17 @@ void MainWindow::UndoLastApply() {
 
 void MainWindow::CheckAllToggled() { CheckAll(catalogue_, cbCheckAll_->isChecked()); }
 
+template <typename Dialog>
+void MainWindow::StartCreateTime(Dialog& dialog) {
+  const CreationTimeReach reach = ctrl_->CheckedCreationTimeReach();
+  dialog.StartCreateTime(CreateTimeStartsChecked(reach), FromCore(CreateTimeNote(reach)));
+}
+
 void MainWindow::SimpleChange() {
   const RegionalSettings settings = settings_;
   SimpleChangeDialog dialog(
       settings, [settings](const LocalDateTime& t) { return SimpleChangeRowText(t, t, settings); });
+  StartCreateTime(dialog);
   if (ask_.runDialog(dialog) != QDialog::Accepted) return;
   Guarded([&] { ctrl_->SimpleChange(dialog.GetTakePart(), dialog.GetTexts()); });
 }
@@ -590,12 +597,14 @@ void MainWindow::ShiftTimes() {
     }
     return {};
   });
+  StartCreateTime(dialog);
   if (ask_.runDialog(dialog) != QDialog::Accepted) return;
   Guarded([&] { ctrl_->PieceChange(dialog.GetTakePart(), dialog.GetShifts()); });
 }
 
 void MainWindow::CopyOtherTime() {
   CopyOtherTimeDialog dialog;
+  StartCreateTime(dialog);
   if (ask_.runDialog(dialog) != QDialog::Accepted) return;
   Guarded([&] { ctrl_->CopyFromOtherDate(dialog.GetTakePart(), dialog.GetSources()); });
 }
@@ -605,6 +614,7 @@ void MainWindow::CopyRelated() {
   dialog.SetFolderChooser([this](QWidget* parent) { return ask_.chooseFolder(parent); });
   dialog.SetMessageSink(
       [this](QWidget* parent, const QString& text) { ask_.showMessage(parent, text); });
+  StartCreateTime(dialog);
   if (ask_.runDialog(dialog) != QDialog::Accepted) return;
   Guarded([&] {
     const RelatedFilesResult result =

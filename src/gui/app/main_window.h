@@ -103,6 +103,9 @@ class MainWindow : public QMainWindow {
   void ShowError(const QString& text);
   // Runs a command; an error that ends it is shown in a message box.
   void Guarded(const std::function<void()>& command);
+  // Starts a change dialog's Create row by the file systems of the checked entries.
+  template <typename Dialog>
+  void StartCreateTime(Dialog& dialog);
 
   Options options_;
   RegionalSettings settings_;

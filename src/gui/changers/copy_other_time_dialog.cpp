@@ -34,13 +34,13 @@ CopyOtherTimeDialog::CopyOtherTimeDialog(QWidget* parent) : QDialog(parent) {
     row.source->setObjectName(QStringLiteral("Combo%1").arg(QLatin1String(kNames[i])));
     row.source->addItems({QString::fromLatin1(kItems[i][0]), QString::fromLatin1(kItems[i][1])});
     row.source->setGeometry(140, top - 2, 175, 24);
-    const bool checked = i != 0 || kCreateTimeSettable;
+    const bool checked = i != 0;
     row.check->setChecked(checked);
     row.source->setEnabled(checked);
     connect(row.check, &QCheckBox::toggled, row.source, &QWidget::setEnabled);
     order << row.check << row.source;
   }
-  MakeCreateNote(this, 9, 120, 165, 34);
+  createRow_ = {rows_[0].check, MakeCreateNote(this, 9, 120, 165, 34)};
   const OkCancel buttons = MakeOkCancel(this, 174, 124);
   connect(buttons.ok, &QPushButton::clicked, this, &QDialog::accept);
   order << buttons.ok << buttons.cancel;

@@ -4,8 +4,10 @@
 
 #include <QDialog>
 #include "core/catalogue/time_kind.h"
+#include "gui/ui/dialog_parts.h"
 
 class QCheckBox;
+class QLabel;
 class QComboBox;
 
 namespace stampwright::gui {
@@ -24,6 +26,9 @@ class CopyOtherTimeDialog : public QDialog {
   PerKind<TimeKind> GetSources() const;
 
   QCheckBox* CheckBox(int row) const { return rows_[row].check; }
+  // Whether File Create Time starts checked, and the note that says where it can be set.
+  void StartCreateTime(bool checked, const QString& note) const { createRow_.Start(checked, note); }
+  QLabel* CreateNote() const { return createRow_.note; }
   QComboBox* SourceBox(int row) const { return rows_[row].source; }
 
  private:
@@ -32,6 +37,7 @@ class CopyOtherTimeDialog : public QDialog {
     QComboBox* source;
   };
   std::array<Row, 3> rows_{};
+  CreateTimeRow createRow_;
 };
 
 }  // namespace stampwright::gui

@@ -52,7 +52,7 @@ CopyRelatedDialog::CopyRelatedDialog(QWidget* parent)
     checks_[i] = new QCheckBox(QString::fromLatin1(captions[i]), checkPanel);
     checks_[i]->setObjectName(QString::fromLatin1(names[i]));
     checks_[i]->setGeometry(10, 12 + 32 * i, 150, 21);
-    checks_[i]->setChecked(i != 0 || kCreateTimeSettable);
+    checks_[i]->setChecked(i != 0);
   }
 
   auto* memo = new QPlainTextEdit(panel);
@@ -70,7 +70,7 @@ CopyRelatedDialog::CopyRelatedDialog(QWidget* parent)
   memo->setGeometry(184, 61, 145, 103);
   memo->setFocusPolicy(Qt::NoFocus);
 
-  MakeCreateNote(this, 10, 188, 175, 40);
+  createRow_ = {checks_[0], MakeCreateNote(this, 10, 188, 175, 40)};
   const OkCancel buttons = MakeOkCancel(this, 187, 197);
   connect(buttons.ok, &QPushButton::clicked, this, &CopyRelatedDialog::accept);
   setTabOrder(button1_, checks_[0]);

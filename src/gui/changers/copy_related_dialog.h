@@ -10,6 +10,7 @@
 #include "gui/ui/dialog_parts.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -34,6 +35,9 @@ class CopyRelatedDialog : public QDialog {
   std::string GetFolder() const;
 
   QCheckBox* CheckBox(int row) const { return checks_[row]; }
+  // Whether File Create Time starts checked, and the note that says where it can be set.
+  void StartCreateTime(bool checked, const QString& note) const { createRow_.Start(checked, note); }
+  QLabel* CreateNote() const { return createRow_.note; }
   QLineEdit* FolderBox() const { return folderEdit_; }
   QPushButton* OpenFolderButton() const { return button1_; }
 
@@ -41,6 +45,7 @@ class CopyRelatedDialog : public QDialog {
 
  private:
   std::array<QCheckBox*, 3> checks_{};
+  CreateTimeRow createRow_;
   QLineEdit* folderEdit_;
   QPushButton* button1_;
   FolderChooser chooseFolder_;

@@ -48,7 +48,7 @@ ShiftTimesDialog::ShiftTimesDialog(QWidget* parent) : QDialog(parent) {
       row.fields[p] = field;
       order << field->Edit();
     }
-    const bool checked = i != 0 || kCreateTimeSettable;
+    const bool checked = i != 0;
     row.check->setChecked(checked);
     auto setRowEnabled = [row](bool on) {
       row.sign->setEnabled(on);
@@ -58,7 +58,7 @@ ShiftTimesDialog::ShiftTimesDialog(QWidget* parent) : QDialog(parent) {
     setRowEnabled(checked);
     connect(row.check, &QCheckBox::toggled, this, setRowEnabled);
   }
-  MakeCreateNote(this, 8, 153, 250, 34);
+  createRow_ = {rows_[0].check, MakeCreateNote(this, 8, 153, 250, 34)};
   const OkCancel buttons = MakeOkCancel(this, 342, 158);
   connect(buttons.ok, &QPushButton::clicked, this, &QDialog::accept);
   order << buttons.ok << buttons.cancel;

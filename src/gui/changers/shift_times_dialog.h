@@ -11,6 +11,7 @@
 #include "gui/ui/dialog_parts.h"
 
 class QCheckBox;
+class QLabel;
 class QComboBox;
 
 namespace stampwright::gui {
@@ -39,6 +40,9 @@ class ShiftTimesDialog : public QDialog {
   }
 
   QCheckBox* CheckBox(int row) const { return rows_[row].check; }
+  // Whether File Create Time starts checked, and the note that says where it can be set.
+  void StartCreateTime(bool checked, const QString& note) const { createRow_.Start(checked, note); }
+  QLabel* CreateNote() const { return createRow_.note; }
   QComboBox* SignBox(int row) const { return rows_[row].sign; }
   PieceField* Field(int row, int piece) const { return rows_[row].fields[piece]; }
 
@@ -55,6 +59,7 @@ class ShiftTimesDialog : public QDialog {
   std::string Pieces(int row) const;
 
   std::array<Row, 3> rows_{};
+  CreateTimeRow createRow_;
   AcceptCheck check_;
   MessageSink message_ = DefaultMessageSink();
 };

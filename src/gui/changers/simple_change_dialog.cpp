@@ -43,7 +43,7 @@ SimpleChangeDialog::SimpleChangeDialog(const RegionalSettings& settings, DateTim
     row.time->setObjectName(QStringLiteral("dtp%1Time").arg(QLatin1String(kNames[i])));
     row.time->setDisplayFormat(timePattern);
     row.time->setGeometry(262, top - 2, 92, 24);
-    const bool checked = i != 0 || kCreateTimeSettable;
+    const bool checked = i != 0;
     row.check->setChecked(checked);
     row.date->setEnabled(checked);
     row.time->setEnabled(checked);
@@ -52,7 +52,7 @@ SimpleChangeDialog::SimpleChangeDialog(const RegionalSettings& settings, DateTim
       row.time->setEnabled(on);
     });
   }
-  MakeCreateNote(this, 10, 122, 200, 34);
+  createRow_ = {rows_[0].check, MakeCreateNote(this, 10, 122, 200, 34)};
   const OkCancel buttons = MakeOkCancel(this, 217, 127);
   connect(buttons.ok, &QPushButton::clicked, this, &QDialog::accept);
 

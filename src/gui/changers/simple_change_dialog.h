@@ -9,8 +9,10 @@
 #include "core/catalogue/regional_settings.h"
 #include "core/catalogue/time_kind.h"
 #include "core/catalogue/time_text.h"
+#include "gui/ui/dialog_parts.h"
 
 class QCheckBox;
+class QLabel;
 class QDateEdit;
 class QTimeEdit;
 
@@ -32,6 +34,9 @@ class SimpleChangeDialog : public QDialog {
   PerKind<std::string> GetTexts() const { return {RowText(0), RowText(1), RowText(2)}; }
 
   QCheckBox* CheckBox(int row) const { return rows_[row].check; }
+  // Whether File Create Time starts checked, and the note that says where it can be set.
+  void StartCreateTime(bool checked, const QString& note) const { createRow_.Start(checked, note); }
+  QLabel* CreateNote() const { return createRow_.note; }
   QDateEdit* DatePicker(int row) const { return rows_[row].date; }
   QTimeEdit* TimePicker(int row) const { return rows_[row].time; }
 
@@ -47,6 +52,7 @@ class SimpleChangeDialog : public QDialog {
   std::string RowText(int row) const;
 
   std::array<Row, 3> rows_{};
+  CreateTimeRow createRow_;
   DateTimeTextMaker makeText_;
 };
 

@@ -47,8 +47,14 @@ QLabel* MakeCreateNote(QWidget* parent, int left, int top, int width, int height
   QPalette p = note->palette();
   p.setColor(QPalette::WindowText, QColor(90, 90, 90));
   note->setPalette(p);
-  note->setVisible(!kCreateTimeSettable);
+  note->setToolTip(kCreateTimeNote);
   return note;
+}
+
+void CreateTimeRow::Start(bool checked, const QString& text) const {
+  check->setChecked(checked);
+  note->setText(text);
+  note->setToolTip(text);
 }
 
 void MakeFixedDialog(QDialog* dialog, const QString& caption, int width, int height) {

@@ -15,11 +15,20 @@ class QWidget;
 
 namespace stampwright::gui {
 
-// Linux has no call that sets a creation (birth) time, so the Create rows start unchecked and
-// say why; the user may still check them (the apply then reports those entries as failed).
-inline constexpr bool kCreateTimeSettable = false;
-inline const QString kCreateTimeNote =
-    QStringLiteral("Linux cannot set creation times, so File Create Time starts unchecked.");
+// Creation times can be set only on some file systems (NTFS, SMB). The Create row of each change
+// dialog starts checked when one of the checked entries can take one, and a note beside it says
+// on which file systems it can be set; the window tells each dialog before it is shown. Until
+// then it starts unchecked with this note.
+inline const QString kCreateTimeNote = QStringLiteral(
+    "Creation times can be set on NTFS and SMB only, so File Create Time starts unchecked.");
+
+// The Create row's check box and its note.
+struct CreateTimeRow {
+  QCheckBox* check = nullptr;
+  QLabel* note = nullptr;
+  // Checks or unchecks the row (its pickers follow) and shows the note, also as its tooltip.
+  void Start(bool checked, const QString& text) const;
+};
 
 // Shows a message over a dialog; replaceable so that tests never block on a message box.
 using MessageSink = std::function<void(QWidget* parent, const QString& text)>;
@@ -33,7 +42,7 @@ struct OkCancel {
   QPushButton* cancel;
 };
 OkCancel MakeOkCancel(QDialog* dialog, int okLeft, int top);
-// The note that explains why the Create row starts unchecked.
+// The note that says whether and where the Create row's time can be set.
 QLabel* MakeCreateNote(QWidget* parent, int left, int top, int width, int height);
 // The fixed-size look shared by the change dialogs.
 void MakeFixedDialog(QDialog* dialog, const QString& caption, int width, int height);

@@ -160,6 +160,14 @@ TEST_F(WriteFileTimesTest, FailuresNameTheirReasonAndChangeNothing) {
     const char* reason;  // nullptr: the conversion error is thrown
   };
   const std::string missing = tree_.Path("gone.txt");
+  // The temporary folder's file system (ext4, tmpfs, ...) takes no creation times; the reason
+  // names it.
+  std::string reason;
+  const std::optional<platform::FileSystemKind> kind =
+      platform::RealFileSystem().KindOf(path, reason);
+  ASSERT_TRUE(kind) << reason;
+  ASSERT_FALSE(kind->CreationSettable()) << kind->name;
+  const std::string noCreation = "creation time cannot be set on " + kind->name;
   const std::vector<Case> cases = {
       {"missing path", missing, {"=", "01.01.2020", "="}, nullptr, "No such file or directory"},
       {"missing path, nothing changed",
@@ -172,7 +180,7 @@ TEST_F(WriteFileTimesTest, FailuresNameTheirReasonAndChangeNothing) {
        path,
        {"01.01.2020", "01.01.2020", "01.01.2020"},
        nullptr,
-       "creation time cannot be set on this file system"},
+       noCreation.c_str()},
       {"date the file system cannot hold",
        path,
        {"=", "01.01.2020", "01.01.1800"},

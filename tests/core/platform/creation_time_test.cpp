@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/directory_reader.h"
 #include "core/platform/nt_time.h"
 #include "support/mounted_image.h"
 
@@ -68,8 +69,10 @@ TEST(CreationTimeOnNtfs, IsWrittenAndReadTo100Nanoseconds) {
       EXPECT_EQ(ReadCreationAttribute(path, CreationAttribute::Ntfs, reason),
                 InstantFromNtTime(c.ticks))
           << reason;
-      const FileSystemKind kind{"ntfs", CreationAttribute::Ntfs, true};
-      EXPECT_EQ(CreationTimeOf(path, kind, std::nullopt), InstantFromNtTime(c.ticks));
+      // Reading an item gives it as its creation time.
+      const std::optional<ItemInfo> info = ReadPathItem(path, reason);
+      ASSERT_TRUE(info) << reason;
+      EXPECT_EQ(info->times.birth, InstantFromNtTime(c.ticks));
       if (path == link) {
         EXPECT_EQ(TicksOnDisk(file), kTargetTicks);
       }
@@ -100,7 +103,7 @@ TEST(CreationTimeOnNtfs, RefusesWhatItCannotKeep) {
 }
 
 // Where the file system has no such attribute, neither read nor write works, and the write adds
-// nothing under the attribute's name; statx's birth time is what the item has.
+// nothing under the attribute's name.
 TEST(CreationTimeElsewhere, IsNotAddedAsAnAttribute) {
   for (const auto kind : {MountedImage::Kind::Ext4, MountedImage::Kind::Tmpfs}) {
     MountedImage image(kind);
@@ -116,10 +119,7 @@ TEST(CreationTimeElsewhere, IsNotAddedAsAnAttribute) {
     EXPECT_LT(lgetxattr(file.c_str(), kNtfsAttribute, nullptr, 0), 0);
     EXPECT_LT(lgetxattr(file.c_str(), "user.cifs.creationtime", nullptr, 0), 0);
 
-    const FileSystemKind plain{"ext4", CreationAttribute::None, false};
     const FileInstant birth{1'600'000'000, 5};
-    EXPECT_EQ(CreationTimeOf(file, plain, birth), birth);
-    EXPECT_EQ(CreationTimeOf(file, plain, std::nullopt), std::nullopt);
     std::string reason;
     EXPECT_FALSE(ReadCreationAttribute(file, CreationAttribute::None, reason));
     EXPECT_EQ(WriteCreationAttribute(file, CreationAttribute::None, birth),

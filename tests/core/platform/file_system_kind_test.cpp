@@ -1,5 +1,6 @@
 #include "core/platform/file_system_kind.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -103,8 +104,15 @@ TEST(FileSystemKind, IsDecidedFromMagicMountTypeAndTheNtfsAttribute) {
   }
 }
 
+bool StatxReportsBirth(const std::string& path) {
+  struct statx st;
+  return statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &st) == 0 &&
+         (st.stx_mask & STATX_BTIME) != 0;
+}
+
 // On real file systems mounted here: the name, whether the creation time can be set, on links
-// too, and whether statx reports a birth time for their items (which decides how it is read).
+// too, whether statx reports a birth time for their items, and whether the creation time is read
+// at all (from statx or the file system's attribute).
 TEST(FileSystemKind, OfRealFileSystems) {
   struct Case {
     MountedImage::Kind kind;
@@ -112,12 +120,16 @@ TEST(FileSystemKind, OfRealFileSystems) {
     bool settable;
     bool settableOnLinks;
     bool statxBirth;
+    bool creationRead;
   };
   using K = MountedImage::Kind;
   const std::vector<Case> cases = {
-      {K::Ntfs, "ntfs", true, true, false},    {K::Ext4, "ext4", false, false, true},
-      {K::Xfs, "xfs", false, false, true},     {K::Btrfs, "btrfs", false, false, true},
-      {K::Tmpfs, "tmpfs", false, false, true}, {K::Exfat, "fuseblk", false, false, false},
+      {K::Ntfs, "ntfs", true, true, false, true},
+      {K::Ext4, "ext4", false, false, true, true},
+      {K::Xfs, "xfs", false, false, true, true},
+      {K::Btrfs, "btrfs", false, false, true, true},
+      {K::Tmpfs, "tmpfs", false, false, true, true},
+      {K::Exfat, "fuseblk", false, false, false, false},
   };
   std::string skipped;
   for (const Case& c : cases) {
@@ -142,7 +154,8 @@ TEST(FileSystemKind, OfRealFileSystems) {
       EXPECT_EQ(kind->settableOnLinks, c.settableOnLinks);
       const std::optional<ItemInfo> info = ReadPathItem(path, reason);
       ASSERT_TRUE(info) << reason;
-      EXPECT_EQ(info->times.birth.has_value(), c.statxBirth);
+      EXPECT_EQ(StatxReportsBirth(path), c.statxBirth);
+      EXPECT_EQ(info->times.birth.has_value(), c.creationRead);
     }
   }
   if (!skipped.empty()) GTEST_SKIP() << "SKIPPED: file systems not available here:" << skipped;
