@@ -205,7 +205,8 @@ TEST(CliApply, FailedEntriesAreNamedInTheReportAndEndWithStatus1) {
   const Fixture f(t);
   const auto before = AllTimes({f.a, f.b});
   const std::string journal = t.Path("j.journal");
-  // Linux cannot set a creation time: every entry fails and nothing of it is written.
+  // The temporary folder's file system takes no creation times: every entry fails, naming it, and
+  // nothing of it is written.
   const CliRun run = RunCli({"set", "--create", "2020-01-01", "--write", "2020-01-01", "--apply",
                              "--journal", journal, f.a, f.b},
                             CliEnvironment(t));

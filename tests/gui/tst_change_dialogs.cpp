@@ -40,7 +40,8 @@ class TestChangeDialogs : public QObject {
     SimpleChangeDialog d(RegionalSettings::EnglishUnitedStates(), &Fields);
     QCOMPARE(d.windowTitle(), QStringLiteral("Simple change file date"));
     d.show();
-    // Today's date and the current time in every row; the Create row starts unchecked on Linux.
+    // Today's date and the current time in every row; the Create row starts unchecked until the
+    // window says that a checked entry can take a creation time.
     QCOMPARE(d.DatePicker(2)->date(), QDate::currentDate());
     QVERIFY(!d.GetTakePart()[TimeKind::Create]);
     QVERIFY(!d.DatePicker(0)->isEnabled());

@@ -21,9 +21,11 @@ namespace stampwright::testing {
 // - Backing::Memory keeps items in `items` (for times no real file system lets a test make, such as
 //   a creation time that changes);
 // - Backing::None has no items at all; with `callIsFault` any call is a fault of the test.
-// On top of any backing: a `refusal` that every write fails with, an `earliest` date below which
-// a write keeps the earliest date instead (as ext4 does before 1902), a `writeDelay` per write, and
-// a record of the paths read and written. It may be called from several threads at once.
+// On top of any backing: a `refusal` that every write of access and write times fails with, an
+// `earliest` date below which a write keeps the earliest date instead (as ext4 does before 1902), a
+// `writeDelay` per write, a `kind` of file system to pass for (one that takes creation times keeps
+// them in `items`, or on the real item), and a record of the paths read and written. It may be
+// called from several threads at once.
 class FakeFileSystem : public platform::FileSystem {
  public:
   enum class Backing { Real, Memory, None };
@@ -36,6 +38,7 @@ class FakeFileSystem : public platform::FileSystem {
   std::string refusal;                               // non-empty: every write fails so
   std::int64_t earliest = std::numeric_limits<std::int64_t>::min();
   std::chrono::milliseconds writeDelay{0};
+  std::optional<platform::FileSystemKind> kind;  // none: the backing's own (Memory: takes none)
 
   std::optional<platform::ItemInfo> ReadItem(const std::string& path,
                                              std::string& reason) override {
@@ -87,6 +90,37 @@ class FakeFileSystem : public platform::FileSystem {
         break;
     }
     if (callIsFault) ADD_FAILURE() << "SetTimes " << path;
+    reason = "no file system in this test";
+    return false;
+  }
+
+  std::optional<platform::FileSystemKind> KindOf(const std::string& path,
+                                                 std::string& reason) override {
+    if (kind) return kind;
+    if (backing_ == Backing::Real) return platform::RealFileSystem().KindOf(path, reason);
+    return FileSystem::KindOf(path, reason);
+  }
+
+  bool SetCreationTime(const std::string& path, const FileInstant& creation,
+                       std::string& reason) override {
+    Record(written_, path);
+    if (kind && !kind->CreationSettable()) {
+      reason = "creation time cannot be set on " + kind->name;
+      return false;
+    }
+    switch (backing_) {
+      case Backing::Real:
+        return platform::RealFileSystem().SetCreationTime(path, creation, reason);
+      case Backing::Memory: {
+        if (!kind) return FileSystem::SetCreationTime(path, creation, reason);
+        const std::lock_guard<std::mutex> lock(mutex_);
+        items[path].birth = creation;
+        return true;
+      }
+      case Backing::None:
+        break;
+    }
+    if (callIsFault) ADD_FAILURE() << "SetCreationTime " << path;
     reason = "no file system in this test";
     return false;
   }

@@ -13,10 +13,13 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -79,6 +82,30 @@ inline bool HasTool(const std::string& name) {
     start = colon + 1;
   }
   return false;
+}
+
+// The creation time that ntfs-3g keeps for an item (a link itself), in NT ticks, read and set
+// through its attribute directly: 8 bytes, least significant first.
+inline std::optional<std::int64_t> NtfsCreationTicks(const std::string& path) {
+  unsigned char bytes[8];
+  if (lgetxattr(path.c_str(), "system.ntfs_crtime", bytes, sizeof bytes) != 8) return std::nullopt;
+  std::uint64_t value = 0;
+  for (int i = 7; i >= 0; --i) value = (value << 8) | bytes[i];
+  return static_cast<std::int64_t>(value);
+}
+inline void SetNtfsCreationTicks(const std::string& path, std::int64_t ticks) {
+  unsigned char bytes[8];
+  auto value = static_cast<std::uint64_t>(ticks);
+  for (unsigned char& b : bytes) {
+    b = static_cast<unsigned char>(value & 0xFF);
+    value >>= 8;
+  }
+  if (lsetxattr(path.c_str(), "system.ntfs_crtime", bytes, sizeof bytes, 0) != 0)
+    throw std::runtime_error("cannot set the NTFS creation time of " + path);
+}
+// NT ticks of a UTC instant in seconds since 1970 and 100 ns ticks within the second.
+inline std::int64_t NtTicks(std::int64_t unixSeconds, std::int64_t ticksInSecond = 0) {
+  return (unixSeconds + 11'644'473'600) * 10'000'000 + ticksInSecond;
 }
 
 class MountedImage {

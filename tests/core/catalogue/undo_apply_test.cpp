@@ -122,19 +122,28 @@ TEST(UndoJournal, WritesBackUnlessTheFileWasReplacedAndNamesEveryFailure) {
     bool exists;
     std::string refusal;
     const char* reason;  // nullptr: written
+    bool creationSettable = false;
   };
   const Case cases[] = {
       {"same creation time", b1, b1, true, "", nullptr},
       {"no creation time recorded", std::nullopt, b2, true, "", nullptr},
       {"no creation time kept now", b1, std::nullopt, true, "", nullptr},
-      {"replaced", b1, b2, true, "", "it was replaced after the apply"},
+      {"replaced", b1, b2, true, "",
+       "it was replaced after the apply (its creation time differs from the recorded one, and a "
+       "creation time cannot be set on this file system); nothing was written"},
       {"gone", b1, b1, false, "", "No such file or directory"},
       {"refused", b1, b1, true, "Operation not permitted", "Operation not permitted"},
+      // Where creation times can be set, a differing one is the apply's own change: written back.
+      {"creation time changed where it can be set", b1, b2, true, "", nullptr, true},
+      {"refused where it can be set", b1, b2, true, "Operation not permitted",
+       "Operation not permitted", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testing::FakeFileSystem fs(testing::FakeFileSystem::Backing::Memory);
     fs.refusal = c.refusal;
+    if (c.creationSettable)
+      fs.kind = platform::FileSystemKind{"ntfs", platform::CreationAttribute::Ntfs, true};
     if (c.exists) fs.items["/f"] = {c.currentBirth, {7, 7}, {8, 8}};
     const JournalEntry entry{"/f", c.recordedBirth, {1, 123456789}, {2, 987654321}};
     const UndoRun run = UndoJournal({entry}, fs);
@@ -144,6 +153,10 @@ TEST(UndoJournal, WritesBackUnlessTheFileWasReplacedAndNamesEveryFailure) {
       EXPECT_EQ(run.result.items[0].status, ApplyStatus::Written);
       EXPECT_EQ(fs.items["/f"].access, entry.access);
       EXPECT_EQ(fs.items["/f"].write, entry.write);
+      EXPECT_EQ(run.creationRestored[0], c.creationSettable);
+      if (c.creationSettable) {
+        EXPECT_EQ(fs.items["/f"].birth, c.recordedBirth);
+      }
     } else {
       EXPECT_EQ(run.result.items[0].status, ApplyStatus::Failed);
       EXPECT_NE(run.result.items[0].reason.find(c.reason), std::string::npos)
@@ -151,7 +164,9 @@ TEST(UndoJournal, WritesBackUnlessTheFileWasReplacedAndNamesEveryFailure) {
       EXPECT_NE(UndoReport(run, RegionalSettings::German()).find("/f: " + std::string(c.reason)),
                 std::string::npos);
       if (c.exists) {
+        // Nothing of the entry is written, its creation time included.
         EXPECT_EQ(fs.items["/f"].write, (FileInstant{8, 8}));
+        EXPECT_EQ(fs.items["/f"].birth, c.currentBirth);
       }
     }
   }
