@@ -108,7 +108,8 @@ WriteOutcome WriteWantedTimes(const std::string& path, const WantedTimes& wanted
   }
 
   // A file system keeps a date beyond its range as the nearest one it can hold, without an
-  // error. Such a write is undone and fails.
+  // error. Such a write is undone and fails. Dates that every file system holds need no look.
+  if (SurelyHeld(create) && SurelyHeld(access) && SurelyHeld(write)) return {true, {}};
   const std::optional<platform::ItemInfo> after = fs.ReadItem(path, reason);
   if (!after) return {false, reason};
   const bool createKept =
