@@ -92,10 +92,22 @@ std::string MountTypeOfDevice(const std::string& mountInfoPath, std::uint64_t de
   return {};
 }
 
-bool AnswersNtfsAttribute(const std::string& path) {
+// Whether the item answers the NTFS creation-time attribute: nullopt when the question got no
+// answer that holds for the whole mount (the item is gone, or may not be looked at).
+std::optional<bool> AnswersNtfsAttribute(const std::string& path) {
   unsigned char value[8];
-  return lgetxattr(path.c_str(), kNtfsCreationAttribute, value, sizeof value) ==
-         static_cast<ssize_t>(sizeof value);
+  if (lgetxattr(path.c_str(), kNtfsCreationAttribute, value, sizeof value) ==
+      static_cast<ssize_t>(sizeof value))
+    return true;
+  switch (errno) {
+    case ENODATA:
+    case ENOTSUP:
+    case ERANGE:
+    case EPERM:  // a FUSE file system without extended attributes may refuse them so
+      return false;
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -205,14 +217,16 @@ std::optional<FileSystemKind> FileSystemKinds::KindOf(const std::string& path, c
   }
   // Decided outside the lock: it may wait on a slow mount. Two threads may decide the same
   // file system at once; they come to the same kind.
-  std::optional<FileSystemKind> kind = Decide(path, key, reason);
+  bool lasting = true;
+  std::optional<FileSystemKind> kind = Decide(path, key, lasting, reason);
   if (!kind) return std::nullopt;
+  if (!lasting) return kind;  // asked again for the next item
   const std::lock_guard lock(mutex_);
   return kinds_.emplace(key, std::move(*kind)).first->second;
 }
 
 std::optional<FileSystemKind> FileSystemKinds::Decide(const std::string& path, const VolumeKey& key,
-                                                      std::string& reason) const {
+                                                      bool& lasting, std::string& reason) const {
   // O_PATH reaches a symbolic link itself, so its own file system is asked.
   const int fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
@@ -228,9 +242,13 @@ std::optional<FileSystemKind> FileSystemKinds::Decide(const std::string& path, c
     return std::nullopt;
   }
   const auto magic = static_cast<std::uint64_t>(static_cast<std::uint32_t>(sfs.f_type));
-  const bool fuse = magic == kFuseMagic;
+  std::optional<bool> ntfs = false;
+  if (magic == kFuseMagic) {
+    ntfs = AnswersNtfsAttribute(path);
+    lasting = ntfs.has_value();
+  }
   return DecideFileSystemKind(magic, MountTypeOfDevice(mountInfoPath_, key.device),
-                              fuse && AnswersNtfsAttribute(path));
+                              ntfs.value_or(false));
 }
 
 FileSystemKinds& SharedFileSystemKinds() {

@@ -88,7 +88,8 @@ class FileSystemKinds {
       return std::hash<std::uint64_t>()(k.device * 0x9E3779B97F4A7C15ull ^ k.mount);
     }
   };
-  std::optional<FileSystemKind> Decide(const std::string& path, const VolumeKey& key,
+  // lasting: false when the kind holds for this item only and must not be kept for the mount.
+  std::optional<FileSystemKind> Decide(const std::string& path, const VolumeKey& key, bool& lasting,
                                        std::string& reason) const;
 
   std::string mountInfoPath_;
