@@ -1,6 +1,8 @@
 #include "core/catalogue/apply_journal.h"
 
 #include <charconv>
+#include <optional>
+#include <utility>
 
 #include "core/catalogue/calendar.h"
 #include "core/catalogue/digit_text.h"
@@ -170,7 +172,14 @@ JournalText::JournalText() {
 }
 
 void JournalText::Add(const JournalEntry& entry) {
+  const std::size_t lineStart = text_.size();
   AppendEscapedPath(text_, entry.path);
+  // The three times and their tabs take at most about a hundred bytes more.
+  if (text_.size() - lineStart > kMaxJournalLineBytes - 128) {
+    text_.resize(lineStart);
+    throw JournalError("the path " + std::string(entry.path.substr(0, 200)) +
+                       "... is too long for the undo journal");
+  }
   text_ += '\t';
   if (entry.birth)
     AppendJournalInstant(text_, *entry.birth);
@@ -184,53 +193,88 @@ void JournalText::Add(const JournalEntry& entry) {
   ++count_;
 }
 
-std::vector<JournalEntry> ParseJournal(std::string_view text) {
-  std::vector<JournalEntry> entries;
-  std::size_t lineNumber = 0;
-  std::size_t pos = 0;
-  const auto fail = [&](const std::string& why) {
-    return JournalError("line " + std::to_string(lineNumber) + ": " + why);
-  };
-  while (pos < text.size()) {
-    const std::size_t end = text.find('\n', pos);
-    std::string_view line =
-        text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
-    pos = end == std::string_view::npos ? text.size() : end + 1;
-    ++lineNumber;
-    if (lineNumber == 1) {
-      if (line != kJournalHeading) throw fail("not a Stampwright undo journal");
-      continue;
+namespace {
+
+// Reads a journal line by line, checking each as it comes: the heading first, so that a file
+// that is not a journal is given up at its first line.
+class JournalReader {
+ public:
+  // source starts every message ("<file>: "); empty for a text.
+  explicit JournalReader(std::string source) : source_(std::move(source)) {}
+
+  void TakeLine(std::string_view line) {
+    ++lineNumber_;
+    if (lineNumber_ == 1) {
+      if (line != kJournalHeading) throw Fail("not a Stampwright undo journal");
+      return;
     }
-    if (line.empty() || line[0] == '#') continue;
+    if (line.size() > kMaxJournalLineBytes) throw LineTooLong(lineNumber_);
+    if (line.empty() || line[0] == '#') return;
 
     std::string_view fields[4];
     std::size_t count = 0;
     for (std::size_t from = 0;;) {
       const std::size_t tab = line.find('\t', from);
-      if (count == 4) throw fail("more than four fields");
+      if (count == 4) throw Fail("more than four fields");
       fields[count++] = line.substr(from, tab == std::string_view::npos ? tab : tab - from);
       if (tab == std::string_view::npos) break;
       from = tab + 1;
     }
-    if (count != 4) throw fail("expected a path and three times separated by tabs");
+    if (count != 4) throw Fail("expected a path and three times separated by tabs");
     JournalEntry entry;
     auto path = UnescapeJournalPath(fields[0]);
-    if (!path || path->empty()) throw fail("malformed path");
+    if (!path || path->empty()) throw Fail("malformed path");
+    if (path->find('\0') != std::string::npos)
+      throw Fail("the path holds a NUL byte, which no file name can");
+    if (path->front() != '/') throw Fail("the path '" + *path + "' is not absolute");
     entry.path = std::move(*path);
     if (fields[1] != "-") {
       entry.birth = ParseJournalInstant(fields[1]);
-      if (!entry.birth) throw fail("malformed creation time '" + std::string(fields[1]) + "'");
+      if (!entry.birth) throw Fail("malformed creation time '" + std::string(fields[1]) + "'");
     }
     const auto access = ParseJournalInstant(fields[2]);
-    if (!access) throw fail("malformed last-access time '" + std::string(fields[2]) + "'");
+    if (!access) throw Fail("malformed last-access time '" + std::string(fields[2]) + "'");
     const auto write = ParseJournalInstant(fields[3]);
-    if (!write) throw fail("malformed last-write time '" + std::string(fields[3]) + "'");
+    if (!write) throw Fail("malformed last-write time '" + std::string(fields[3]) + "'");
     entry.access = *access;
     entry.write = *write;
-    entries.push_back(std::move(entry));
+    entries_.push_back(std::move(entry));
   }
-  if (lineNumber == 0) throw JournalError("empty file: not a Stampwright undo journal");
-  return entries;
+
+  // A line that has grown past the longest line a journal holds, its end not read yet.
+  JournalError LineTooLong(std::size_t lineNumber) const {
+    return JournalError(source_ + "line " + std::to_string(lineNumber) + ": longer than " +
+                        std::to_string(kMaxJournalLineBytes) + " bytes, which no journal line is");
+  }
+  std::size_t LinesTaken() const { return lineNumber_; }
+
+  std::vector<JournalEntry> Finish() {
+    if (lineNumber_ == 0)
+      throw JournalError(source_ + "empty file: not a Stampwright undo journal");
+    return std::move(entries_);
+  }
+
+ private:
+  JournalError Fail(const std::string& why) const {
+    return JournalError(source_ + "line " + std::to_string(lineNumber_) + ": " + why);
+  }
+
+  std::string source_;
+  std::size_t lineNumber_ = 0;
+  std::vector<JournalEntry> entries_;
+};
+
+}  // namespace
+
+std::vector<JournalEntry> ParseJournal(std::string_view text) {
+  JournalReader reader("");
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t end = text.find('\n', pos);
+    reader.TakeLine(
+        text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos));
+    pos = end == std::string_view::npos ? text.size() : end + 1;
+  }
+  return reader.Finish();
 }
 
 void SaveJournal(const std::string& file, const JournalText& journal) {
@@ -244,17 +288,47 @@ void SaveJournal(const std::string& file, const JournalText& journal) {
 }
 
 std::vector<JournalEntry> LoadJournal(const std::string& file) {
-  std::string text;
+  const auto cannotRead = [&](const std::runtime_error& e) {
+    return JournalError("cannot read the undo journal " + file + ": " + e.what());
+  };
+  // A journal is a regular file named as it is: a link, a FIFO or a device is refused before
+  // anything is read, and no line may grow without bound.
+  std::optional<platform::RegularFileReader> in;
   try {
-    text = platform::ReadWholeFile(file);
-  } catch (const std::exception& e) {
-    throw JournalError("cannot read the undo journal " + file + ": " + e.what());
+    in.emplace(file, platform::LinkRule::Refuse);
+  } catch (const std::runtime_error& e) {
+    throw cannotRead(e);
   }
-  try {
-    return ParseJournal(text);
-  } catch (const JournalError& e) {
-    throw JournalError(file + ": " + e.what());
+  JournalReader reader(file + ": ");
+  std::string pending;  // the start of a line whose end has not been read yet
+  std::vector<char> buffer(65536);
+  for (;;) {
+    std::size_t n = 0;
+    try {
+      n = in->Read(buffer.data(), buffer.size());
+    } catch (const std::runtime_error& e) {
+      throw cannotRead(e);
+    }
+    if (n == 0) break;
+    std::string_view chunk(buffer.data(), n);
+    for (std::size_t newline; (newline = chunk.find('\n')) != std::string_view::npos;) {
+      if (pending.empty()) {
+        reader.TakeLine(chunk.substr(0, newline));
+      } else {
+        pending.append(chunk.substr(0, newline));
+        reader.TakeLine(pending);
+        pending.clear();
+      }
+      chunk.remove_prefix(newline + 1);
+    }
+    pending.append(chunk);
+    // The heading is checked as soon as there is more than it; a long line ends the reading.
+    if (reader.LinesTaken() == 0 && pending.size() > kJournalHeading.size())
+      reader.TakeLine(pending);
+    if (pending.size() > kMaxJournalLineBytes) throw reader.LineTooLong(reader.LinesTaken() + 1);
   }
+  if (!pending.empty()) reader.TakeLine(pending);
+  return reader.Finish();
 }
 
 std::string JournalFolder() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -20,7 +21,8 @@ namespace stampwright {
 // for an instant outside the years 1 to 9999); the creation time is "-" where the file system
 // keeps none. Paths are byte strings; so that every byte string survives, a backslash is written
 // "\\", and every byte below 0x20, 0x7F, every byte that is not part of valid UTF-8 and a "#" at
-// the start of the path as "\xHH". Lines that begin with "#" are remarks.
+// the start of the path as "\xHH". Lines that begin with "#" are remarks. A reader takes only
+// absolute paths without NUL bytes and lines of at most kMaxJournalLineBytes.
 struct JournalEntry {
   std::string path;
   std::optional<FileInstant> birth;
@@ -37,10 +39,15 @@ class JournalError : public std::runtime_error {
 
 inline constexpr std::string_view kJournalHeading = "# Stampwright undo journal 1";
 
+// The longest line a journal holds: room for a path of a quarter of it with every byte escaped.
+// A longer line is an error, so that no file can make a reader hold an endless line.
+inline constexpr std::size_t kMaxJournalLineBytes = std::size_t{1} << 20;
+
 // Builds the text of a journal, entry after entry.
 class JournalText {
  public:
   JournalText();
+  // Throws JournalError for a path so long that its line would pass kMaxJournalLineBytes.
   void Add(const JournalEntry& entry);
   const std::string& Text() const { return text_; }
   std::size_t Count() const { return count_; }
@@ -51,7 +58,8 @@ class JournalText {
 };
 
 // The entries of a journal's text, in order. Throws JournalError ("line N: ...") for a text that
-// is not a journal.
+// is not a journal, a relative path, a path with a NUL byte ("\x00") and a line longer than
+// kMaxJournalLineBytes.
 std::vector<JournalEntry> ParseJournal(std::string_view text);
 
 // One path as a journal writes it, and back (nullopt for a malformed escape).
@@ -65,7 +73,10 @@ std::optional<FileInstant> ParseJournalInstant(std::string_view text);
 // Writes the journal file durably (a temporary file beside it, flushed, renamed over it) and
 // creates its folder if needed. Throws JournalError: "cannot write the undo journal <file>: <why>".
 void SaveJournal(const std::string& file, const JournalText& journal);
-// Reads a journal file. Throws JournalError naming the file, and the line for a malformed one.
+// Reads a journal file as ParseJournal reads its text. Only a regular file is opened, without
+// following a symbolic link and without blocking (a FIFO or a device is refused); the heading is
+// checked before the rest is read. Throws JournalError naming the file, and the line for a
+// malformed one.
 std::vector<JournalEntry> LoadJournal(const std::string& file);
 
 // The folder of the program's journals: $XDG_STATE_HOME/stampwright, or

@@ -70,7 +70,11 @@ RecordedJournal RecordApplyJournal(const ApplySnapshot& snapshot, const std::str
       times = &info->times;
     }
     JournalEntry entry{item.path, times->birth, times->access, times->write};
-    text.Add(entry);
+    try {
+      text.Add(entry);
+    } catch (const JournalError& e) {
+      throw JournalError(std::string(e.what()) + ". Nothing was changed.");
+    }
     record.entries.push_back(std::move(entry));
     record.snapshotIndex.push_back(i);
   }

@@ -43,20 +43,40 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
+RegularFileReader::RegularFileReader(const std::string& path, LinkRule links) {
+  const int flags =
+      O_RDONLY | O_CLOEXEC | O_NONBLOCK | (links == LinkRule::Refuse ? O_NOFOLLOW : 0);
+  fd_ = ::open(path.c_str(), flags);
+  if (fd_ < 0) {
+    if (errno == ELOOP && links == LinkRule::Refuse)
+      throw std::runtime_error("a symbolic link, which is not followed");
+    throw std::runtime_error(SystemReason(errno));
+  }
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    throw std::runtime_error("not a regular file");
+  }
+}
+
+RegularFileReader::~RegularFileReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::size_t RegularFileReader::Read(char* buffer, std::size_t size) {
+  for (;;) {
+    const ssize_t n = ::read(fd_, buffer, size);
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) throw std::runtime_error(SystemReason(errno));
+  }
+}
+
 std::string ReadWholeFile(const std::string& path) {
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.Get() < 0) throw std::runtime_error(SystemReason(errno));
+  RegularFileReader file(path, LinkRule::Follow);
   std::string content;
   char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw std::runtime_error(SystemReason(errno));
-    }
-    if (n == 0) break;
-    content.append(buffer, static_cast<std::size_t>(n));
-  }
+  while (const std::size_t n = file.Read(buffer, sizeof buffer)) content.append(buffer, n);
   return content;
 }
 

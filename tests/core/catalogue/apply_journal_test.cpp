@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <optional>
 #include <string>
 
@@ -166,6 +172,88 @@ TEST(Journal, SavesIntoAFolderItMakesAndSaysWhyItCannotSaveOrLoad) {
   } catch (const JournalError& e) {
     EXPECT_NE(std::string(e.what()).find("broken.journal: line 1"), std::string::npos);
   }
+}
+
+TEST(Journal, RefusesPathsUndoMustNotWriteAndLinesWithoutEnd) {
+  const std::string head = std::string(kJournalHeading) + "\n";
+  const std::string times = "\t-\t1970-01-01T00:00:00.000000000Z\t1970-01-01T00:00:00.000000000Z\n";
+  struct Case {
+    std::string text;
+    const char* message;
+  };
+  const Case cases[] = {
+      // "\x00" would cut the path short where the system reads it: "/t/a" would be written.
+      {head + "/t/a\\x00/../b" + times, "line 2: the path holds a NUL byte"},
+      {head + std::string("/t/a\0/../b", 10) + times, "line 2: the path holds a NUL byte"},
+      // A relative path would be taken from whatever folder undo runs in.
+      {head + "t/a" + times, "line 2: the path 't/a' is not absolute"},
+      {head + "\\x2ft/a" + times, ""},  // "/t/a" written escaped is fine
+      {head + "/t/" + std::string(kMaxJournalLineBytes, 'a') + times, "line 2: longer than"},
+  };
+  for (const Case& c : cases) {
+    if (c.message[0] == '\0') {
+      EXPECT_EQ(ParseJournal(c.text).at(0).path, "/t/a");
+      continue;
+    }
+    try {
+      ParseJournal(c.text);
+      ADD_FAILURE() << "accepted: " << c.text.substr(0, 80);
+    } catch (const JournalError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+
+  // A path so long that its line could not be read back is refused when the journal is made.
+  JournalText journal;
+  EXPECT_THROW(journal.Add({"/t/" + std::string(kMaxJournalLineBytes / 4, '\x01'), std::nullopt,
+                            FileInstant{}, FileInstant{}}),
+               JournalError);
+  EXPECT_EQ(journal.Text(), JournalText().Text());
+}
+
+TEST(Journal, LoadsOnlyARegularFileWithoutBlockingOrFollowingALink) {
+  testing::TempTree tree;
+  JournalText journal;
+  journal.Add({"/t/a", std::nullopt, FileInstant{1, 2}, FileInstant{3, 4}});
+  const std::string good = tree.File("good.journal", journal.Text());
+  const std::string fifo = tree.Path("fifo.journal");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Not a journal, and no line end for far longer than any line: given up at the heading.
+  const std::string endless = tree.SparseFile("zeros.journal", std::uint64_t{1} << 30);
+  const std::string longLine =
+      tree.File("long.journal", journal.Text() + std::string(kMaxJournalLineBytes + 1, 'x'));
+  struct Case {
+    std::string file;
+    const char* message;
+  };
+  const Case cases[] = {
+      {fifo, "fifo.journal: not a regular file"},
+      {"/dev/zero", "/dev/zero: not a regular file"},
+      {tree.Link("link.journal", good), "link.journal: a symbolic link, which is not followed"},
+      {endless, "zeros.journal: line 1: not a Stampwright undo journal"},
+      {longLine, "long.journal: line 4: longer than 1048576 bytes"},
+  };
+  for (const Case& c : cases) {
+    // Run aside, so that a reader that blocks fails the test instead of hanging it.
+    auto load = std::async(std::launch::async, [&] {
+      try {
+        LoadJournal(c.file);
+        return std::string("loaded");
+      } catch (const JournalError& e) {
+        return std::string(e.what());
+      }
+    });
+    if (load.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      ADD_FAILURE() << "blocked on " << c.file;
+      const int unblock = open(c.file.c_str(), O_WRONLY | O_NONBLOCK);  // a FIFO: give it a writer
+      load.wait();
+      if (unblock >= 0) close(unblock);
+      continue;
+    }
+    const std::string outcome = load.get();
+    EXPECT_NE(outcome.find(c.message), std::string::npos) << outcome;
+  }
+  EXPECT_EQ(LoadJournal(good), ParseJournal(journal.Text()));
 }
 
 TEST(Journal, LivesInTheUsersStateFolder) {
