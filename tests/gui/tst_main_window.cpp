@@ -17,9 +17,16 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <thread>
 
 #include "gui/app/main_window.h"
 #include "gui/changers/copy_other_time_dialog.h"
@@ -176,6 +183,56 @@ class TestMainWindow : public QObject {
     QVERIFY(again.open(QIODevice::ReadOnly));
     QCOMPARE(again.readAll(), QByteArray("<config><nodes>"));  // left as it was
     QCOMPARE(f.messages.size(), 1);
+  }
+
+  // Well-formed files whose columns cannot be used, and a FIFO that no one writes: the window
+  // opens at once with the default columns, says so once, and leaves the file as it was.
+  void aConfigurationWithUnusableColumnsGivesTheDefaultColumns() {
+    const QByteArray contents[] = {
+        R"(<config><nodes><node Name="File Name" Visible="True" Index="0" Width="abc"/></nodes></config>)",
+        "<config><nodes/></config>",
+    };
+    for (const QByteArray& content : contents) {
+      Fixture f;
+      {
+        QFile file(f.configFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+      }
+      MainWindow& w = f.Open();
+      QCOMPARE(w.ListView()->header()->count(), 11);
+      QCOMPARE(w.ListView()->header()->sectionSize(0), 172);
+      QTRY_COMPARE(f.messages.size(), 1);
+      QVERIFY2(f.messages[0].contains(f.configFile), qPrintable(f.messages[0]));
+      w.close();
+      QFile again(f.configFile);
+      QVERIFY(again.open(QIODevice::ReadOnly));
+      QCOMPARE(again.readAll(), content);
+    }
+
+    Fixture f;
+    QVERIFY(mkfifo(QFile::encodeName(f.configFile).constData(), 0600) == 0);
+    // A window that waited for a writer would never open; the watchdog then gives it one.
+    std::atomic<bool> opened = false;
+    std::atomic<bool> unblocked = false;
+    std::thread watchdog([&] {
+      for (int i = 0; i < 100 && !opened; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (opened) return;
+      unblocked = true;
+      const int writer = open(QFile::encodeName(f.configFile).constData(), O_WRONLY);
+      if (writer >= 0) close(writer);
+    });
+    MainWindow& w = f.Open();
+    opened = true;
+    watchdog.join();
+    QVERIFY2(!unblocked, "the window waited for a writer of the FIFO");
+    QCOMPARE(w.ListView()->header()->count(), 11);
+    QTRY_COMPARE(f.messages.size(), 1);
+    QVERIFY2(f.messages[0].contains(QStringLiteral("not a regular file")),
+             qPrintable(f.messages[0]));
+    w.close();
+    QVERIFY(!QFileInfo(f.configFile).isFile());  // still the FIFO
   }
 
   // Files arrive at the end in the dialog's order, unsorted; a folder arrives with all it holds

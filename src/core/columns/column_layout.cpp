@@ -104,6 +104,10 @@ BuiltColumns BuildColumnDescriptions(const ColumnList& nodes) {
   return built;
 }
 
+bool ColumnsUsable(const BuiltColumns& built) {
+  return built.error.empty() && !built.columns.empty();
+}
+
 void WriteColumnLayout(const ColumnList& nodes, const std::vector<ColumnLayout>& layout) {
   for (std::size_t i = 0; i < layout.size(); ++i) {
     ColumnNode node = nodes.Node(i);

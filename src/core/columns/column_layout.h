@@ -66,6 +66,10 @@ struct BuiltColumns {
 
 BuiltColumns BuildColumnDescriptions(const ColumnList& nodes);
 
+// Whether built columns can stand as the list's columns: every description was read, and there
+// is at least one.
+bool ColumnsUsable(const BuiltColumns& built);
+
 // What the window's header holds for one column when the program closes.
 struct ColumnLayout {
   int width = 0;  // pixels

@@ -72,6 +72,19 @@ ConfigStore::ConfigStore(std::string fileName)
   }
 }
 
+BuiltColumns ConfigStore::BuildColumns() {
+  BuiltColumns built = BuildColumnDescriptions(root_.nodes());
+  if (ColumnsUsable(built)) return built;
+  const std::string reason =
+      built.error.empty() ? std::string("the document describes no columns") : built.error;
+  root_ = BuiltInDefault();
+  fileProtected_ = true;
+  if (!problem_) problem_ = ConfigProblem{fileName_, reason};
+  built = BuildColumnDescriptions(root_.nodes());
+  built.error = reason;
+  return built;
+}
+
 ConfigStore::ConfigStore(BuiltInTag) : root_(BuiltInDefault()), fileProtected_(true) {}
 
 ConfigStore ConfigStore::BuiltInOnly() { return ConfigStore(BuiltInTag{}); }

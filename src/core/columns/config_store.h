@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/columns/column_layout.h"
 #include "core/columns/config_document.h"
 
 namespace stampwright {
@@ -67,6 +68,13 @@ class ConfigStore {
   // Writes the built-in default document's exact bytes to the file (creating its folder), through
   // a temporary file in the same folder. Throws std::runtime_error.
   void WriteDefaultDocument();
+
+  // The list's columns from the document (BuildColumnDescriptions). A document that loaded but
+  // whose columns are not usable (a description that cannot be read, such as Width="abc", or no
+  // description at all) is not used either: from then on the store holds the built-in default,
+  // the columns are the default's, Problem() tells why (the error of the returned columns says
+  // it too), and the file is left as it is, also by Save().
+  BuiltColumns BuildColumns();
 
   const std::optional<ConfigProblem>& Problem() const { return problem_; }
   // The existing file could not be used and is left as it is, also by Save().

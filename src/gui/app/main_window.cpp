@@ -314,14 +314,13 @@ void MainWindow::CreateMenuActions() {
 void MainWindow::InitColumns() {
   BuiltColumns built;
   try {
-    built = ctrl_->BuildColumns(config_->Root().nodes());
+    // Columns that cannot be built from the file are the built-in default's.
+    built = config_->BuildColumns();
   } catch (const std::exception& e) {
     built.error = e.what();
   }
-  if (!built.error.empty()) {
-    if (!startProblem_.empty()) startProblem_ += "\n";
-    startProblem_ += built.error;
-  }
+  if (!built.error.empty() && startProblem_.empty())
+    startProblem_ = config_->Problem() ? config_->Problem()->Message() : built.error;
   std::vector<ModelColumn> columns;
   for (const ColumnDescription& d : built.columns)
     columns.push_back({FromCore(d.caption), d.kind, QtAlignment(d.alignment)});

@@ -1,8 +1,13 @@
 #include "core/columns/config_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <future>
+#include <memory>
 
 #include <filesystem>
 #include <fstream>
@@ -118,6 +123,85 @@ TEST(ConfigStore, AFileThatCannotBeReadIsReportedAndLeftInPlace) {
   EXPECT_EQ(config.Root().nodes().Count(), 11u);
   config.Save();
   EXPECT_TRUE(std::filesystem::is_directory(file));
+}
+
+TEST(ConfigStore, WellFormedColumnsThatCannotBeUsedGiveTheDefaultColumnsAndAreNeverRewritten) {
+  const std::string node0 =
+      R"(<node Name="File Name" Visible="True" Index="0" DefaultExport="True" Width="172" )"
+      R"(ReadOnly="True" Align="left"/>)";
+  std::string badVisible = node0;
+  badVisible.replace(badVisible.find("\"True\""), 6, "\"yes\"");
+  struct Case {
+    const char* what;
+    std::string content;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"width not a number",
+       R"(<config><nodes><node Name="File Name" Width="abc"/></nodes></config>)",
+       "'abc' is not a valid integer value for Width"},
+      {"visible not a boolean", "<config><nodes>" + node0 + badVisible + "</nodes></config>",
+       "'yes' is not a valid boolean value for Visible"},
+      {"no descriptions", "<config versionNo=\"2\"><nodes/></config>", "describes no columns"},
+      {"no list", "<config/>", "describes no columns"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir;
+    const std::string file = dir.Path("StampwrightConfig.xml");
+    WriteFile(file, c.content);
+
+    ConfigStore config(file);
+    const BuiltColumns built = config.BuildColumns();
+    // The default's eleven columns, not what could be read of the file's.
+    ASSERT_EQ(built.columns.size(), 11u);
+    EXPECT_EQ(built.columns[0].caption, "File Name");
+    EXPECT_EQ(built.columns[0].width, 172);
+    EXPECT_FALSE(built.columns[9].shown);
+    EXPECT_NE(built.error.find(c.reason), std::string::npos) << built.error;
+    ASSERT_TRUE(config.Problem().has_value());
+    EXPECT_NE(config.Problem()->Message().find(c.reason), std::string::npos);
+    // Every later use of the document (cell texts, header clicks, the save) sees the default too.
+    EXPECT_EQ(config.Root().nodes().Count(), 11u);
+    EXPECT_TRUE(config.FileProtected());
+    config.Root().nodes().Node(0).SetWidth(10);
+    config.Save();
+    EXPECT_EQ(ReadFile(file), c.content);
+  }
+
+  // A usable file stays in use.
+  TempFolder dir;
+  const std::string file = dir.Path("StampwrightConfig.xml");
+  WriteFile(file, "<config><nodes>" + node0 + "</nodes></config>");
+  ConfigStore config(file);
+  EXPECT_EQ(config.BuildColumns().columns.size(), 1u);
+  EXPECT_FALSE(config.Problem().has_value());
+  EXPECT_FALSE(config.FileProtected());
+}
+
+TEST(ConfigStore, AFifoIsReportedWithoutWaitingForAWriter) {
+  TempFolder dir;
+  const std::string file = dir.Path("StampwrightConfig.xml");
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  // Built aside, so that a store that blocks fails the test instead of hanging it.
+  auto made = std::async(std::launch::async, [&] { return std::make_unique<ConfigStore>(file); });
+  if (made.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    ADD_FAILURE() << "the store waits for a writer of the FIFO";
+    const int writer = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
+    made.wait();
+    if (writer >= 0) ::close(writer);
+    return;
+  }
+  const std::unique_ptr<ConfigStore> config = made.get();
+  ASSERT_TRUE(config->Problem().has_value());
+  EXPECT_NE(config->Problem()->reason.find("not a regular file"), std::string::npos)
+      << config->Problem()->reason;
+  EXPECT_TRUE(config->FileProtected());
+  EXPECT_EQ(config->BuildColumns().columns.size(), 11u);
+  config->Save();
+  struct stat st {};
+  ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST(ConfigStore, WhenTheDefaultCannotBeWrittenItServesFromMemoryAndSaveRaises) {
