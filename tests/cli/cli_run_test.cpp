@@ -41,6 +41,8 @@ TEST(CliHelp, UsageErrorsEndWithStatus2AndSayWhyOnStandardError) {
       // Read in the user's settings only once the command runs, still before any file is read.
       {{"set", "--write", "31/31/2024", file}, "'31/31/2024' is not a valid date and time"},
       {{"set", "--write", "2024-02-30 10:00", file}, "no such day"},
+      // A zone offset that takes the time past the years a time can have.
+      {{"set", "--write", "9999-12-31T23:30:00-01:00", file}, "outside the years 1 to 9999"},
       {{"copy-related", "--from", t.Path("missing"), file}, "not a folder"},
   };
   for (const Case& c : cases) {
@@ -167,6 +169,35 @@ TEST(CliChange, DryRunShowsCurrentAndNewTimesAndWritesNothing) {
       RunCli({"copy-related", "--from", f.other, "--format", "json", f.a}, CliEnvironment(t));
   EXPECT_NE(json.out.find("\"copy_from\":\"" + f.other + "/a.txt\""), std::string::npos)
       << json.out;
+}
+
+// Where dates start with the year, the time that list shows is taken back by set.
+TEST(CliChange, TheTimeListShowsIsTakenBackInLocalesWhoseDatesStartWithTheYear) {
+  TempTree t;
+  const Fixture f(t);
+  for (const char* locale : {"en_CA.UTF-8", "nb_NO.UTF-8", "zh_HK.UTF-8", "sv_SE.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    std::map<std::string, std::string> env = CliEnvironment(t);
+    env["LC_ALL"] = locale;
+    const CliRun list = RunCli({"list", "--format", "tsv", f.a}, env);
+    ASSERT_EQ(list.status, 0) << list.err;
+    const std::vector<std::string> lines = Lines(list.out);
+    ASSERT_EQ(lines.size(), 2u);
+    // create, access, write, path
+    std::vector<std::string> cells;
+    for (std::size_t from = 0;;) {
+      const std::size_t tab = lines[1].find('\t', from);
+      cells.push_back(lines[1].substr(from, tab - from));
+      if (tab == std::string::npos) break;
+      from = tab + 1;
+    }
+    ASSERT_EQ(cells.size(), 4u);
+    const std::string shown = cells[2];
+    ASSERT_TRUE(shown.starts_with("2024-02-29")) << shown;
+    const CliRun set = RunCli({"set", "--write", shown, "--format", "tsv", f.a}, env);
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(set.out.find(shown + "\t" + shown + "\t" + f.a), set.out.find('\n') + 1) << set.out;
+  }
 }
 
 TEST(CliChange, ApplyWritesAndReportsAndUndoRestoresEveryNanosecond) {

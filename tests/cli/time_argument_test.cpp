@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "cli/usage_error.h"
+#include "core/catalogue/time_text.h"
+#include "core/platform/locale_settings.h"
 #include "support/scoped_time_zone.h"
 
 namespace stampwright::cli {
@@ -30,6 +37,101 @@ TEST(TimeArgumentToText, GivesTheTimeTextOfAnIsoOrLocaleTime) {
 
   for (const char* bad : {"31.02.2024", "tomorrow", "2024-02-29 25:00"})
     EXPECT_THROW(TimeArgumentToText(bad, german, 2026), UsageError) << bad;
+}
+
+// Where the date starts with the year, what the window shows begins like an ISO date without
+// being one; it is read in the settings all the same.
+TEST(TimeArgumentToText, ATextThatOnlyBeginsLikeIsoIsReadInTheSettings) {
+  RegionalSettings canada = RegionalSettings::EnglishUnitedStates();  // en_CA
+  canada.dateOrder = DateOrder::YearMonthDay;
+  canada.dateSeparator = "-";
+  canada.dayLeadingZero = canada.monthLeadingZero = canada.hourLeadingZero = true;
+  RegionalSettings norway = RegionalSettings::German();  // nb_NO
+  norway.dateOrder = DateOrder::YearMonthDay;
+  norway.dateSeparator = "-";
+  norway.timeSeparator = ".";
+  RegionalSettings hongKong = canada;  // zh_HK
+  hongKong.markerBeforeTime = true;
+  hongKong.amMarker = "\xE4\xB8\x8A\xE5\x8D\x88";
+  hongKong.pmMarker = "\xE4\xB8\x8B\xE5\x8D\x88";
+  struct Case {
+    const char* argument;
+    const RegionalSettings& settings;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"2024-03-07 01:05:09 PM", canada, "2024-03-07 01:05:09 PM"},
+      {"2024-03-07 13:05:09", canada, "2024-03-07 01:05:09 PM"},  // ISO still reads first
+      {"2024-3-7", canada, "2024-03-07 12:00:00 AM"},
+      {"2024-03-07 13.05.09", norway, "2024-03-07 13.05.09"},
+      {"2024-03-07 \xE4\xB8\x8B\xE5\x8D\x88 01:05:09", hongKong,
+       "2024-03-07 \xE4\xB8\x8B\xE5\x8D\x88 01:05:09"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TimeArgumentToText(c.argument, c.settings, 2026), c.text);
+
+  // Neither: the ISO reading's reason is the one told.
+  try {
+    TimeArgumentToText("2024-02-30 01:05:09 PM", canada, 2026);
+    ADD_FAILURE() << "accepted the 30th of February";
+  } catch (const UsageError& e) {
+    EXPECT_NE(std::string(e.what()).find("no such day"), std::string::npos) << e.what();
+  }
+}
+
+TEST(TimeArgumentToText, AZoneOffsetThatLeavesTheYears1To9999IsABadArgument) {
+  testing::ScopedTimeZone berlin("Europe/Berlin");
+  for (const char* argument : {"9999-12-31T23:30:00-01:00", "0001-01-01T00:00:00+14:00"}) {
+    try {
+      TimeArgumentToText(argument, RegionalSettings::German(), 2026);
+      ADD_FAILURE() << "accepted " << argument;
+    } catch (const UsageError& e) {
+      EXPECT_NE(std::string(e.what()).find("outside the years 1 to 9999"), std::string::npos)
+          << e.what();
+    }
+  }
+}
+
+// Every text the program shows, in every locale installed, can be given back as a time.
+TEST(TimeArgumentToText, EveryShownTextOfEveryInstalledLocaleReadsBack) {
+  std::vector<std::string> locales;
+  if (FILE* list = popen("locale -a", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, list) != nullptr) {
+      std::string name(line);
+      while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+      if (!name.empty()) locales.push_back(name);
+    }
+    pclose(list);
+  }
+  if (locales.size() < 10) GTEST_SKIP() << "only " << locales.size() << " locales installed";
+
+  const LocalDateTime times[] = {
+      {2024, 2, 29, 13, 5, 9},  {2024, 7, 14, 0, 0, 0}, {2024, 12, 31, 23, 59, 59},
+      {2024, 1, 5, 0, 30, 0},   {2024, 1, 5, 12, 0, 1}, {1, 1, 1, 1, 2, 3},
+      {9999, 12, 31, 12, 0, 0}, {1999, 10, 3, 9, 8, 7},
+  };
+  std::size_t checked = 0;
+  for (const std::string& locale : locales) {
+    RegionalSettings settings;
+    try {
+      settings = platform::ReadRegionalSettings(locale.c_str());
+    } catch (const std::runtime_error&) {
+      continue;  // listed but not loadable
+    }
+    ++checked;
+    for (const LocalDateTime& t : times) {
+      const std::string dialogText = FormatDateTimeText(t, settings);
+      for (const std::string& shown : {FormatTimeText(t, settings), dialogText}) {
+        try {
+          EXPECT_EQ(TimeArgumentToText(shown, settings, 2026), dialogText)
+              << locale << ": " << shown;
+        } catch (const UsageError& e) {
+          ADD_FAILURE() << locale << ": " << e.what();
+        }
+      }
+    }
+  }
+  EXPECT_GE(checked, 10u);
 }
 
 }  // namespace
