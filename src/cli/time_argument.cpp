@@ -1,10 +1,13 @@
 #include "cli/time_argument.h"
 
+#include <cstdint>
 #include <optional>
 
 #include "cli/iso_date_time.h"
 #include "cli/usage_error.h"
+#include "core/catalogue/calendar.h"
 #include "core/catalogue/time_text.h"
+#include "core/platform/time_zone.h"
 
 namespace stampwright::cli {
 
@@ -21,12 +24,16 @@ std::string TimeArgumentToText(std::string_view text, const RegionalSettings& se
   }
   if (iso) {
     if (!iso->offsetMinutes) return FormatDateTimeText(iso->fields, settings);
-    try {
-      return FileTimeToText(InstantOf(iso->fields, *iso->offsetMinutes), settings);
-    } catch (const TimeRangeError&) {
+    // The fields are of the years 1 to 9999 and the offset is less than a day: the zone can
+    // be asked, and says whether the local time is still of those years.
+    platform::LocalTimeZone zone;
+    const std::int64_t wall =
+        zone.ToWallSeconds(InstantOf(iso->fields, *iso->offsetMinutes).seconds);
+    if (wall < kFirstWallSecond || wall > kLastWallSecond)
       throw UsageError("invalid date and time '" + std::string(text) +
                        "': with its zone offset it lies outside the years 1 to 9999 here");
-    }
+    // Written out in full, midnight too, like a time given without a zone.
+    return FormatDateTimeText(LocalDateTimeOf(wall), settings);
   }
   try {
     return FormatDateTimeText(ParseTimeText(text, settings, currentYear), settings);

@@ -30,6 +30,7 @@ TEST(TimeArgumentToText, GivesTheTimeTextOfAnIsoOrLocaleTime) {
       {"2024-02-29", german, "29.02.2024 00:00:00"},  // midnight written out, as the dialog does
       {"2024-07-01T12:00:00Z", german, "01.07.2024 14:00:00"},       // summer time in Berlin
       {"2024-01-01T00:30:00+05:30", german, "31.12.2023 20:00:00"},  // across the year
+      {"2024-07-01T22:00:00Z", german, "02.07.2024 00:00:00"},  // midnight written out here too
       {"29.02.2024 13:05", german, "29.02.2024 13:05:00"},
       {"2/29/2024 1:05:09 PM", us, "2/29/2024 1:05:09 PM"},
   };
