@@ -3,6 +3,8 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config qt6-base-dev libpugixml-dev libgtest-dev libgmock-dev
           libbenchmark-dev locales-all tzdata xvfb xauth fonts-dejavu-core clang-format git
+          # The fuzz preset: clang with libFuzzer and the sanitizers' runtime.
+          clang libclang-rt-14-dev
           # File systems the creation-time tests make and mount as images (FUSE and loop devices).
           ntfs-3g fuse3 e2fsprogs xfsprogs btrfs-progs exfat-fuse exfatprogs)
 missing=()

@@ -1,0 +1,47 @@
+// The undo journal reader: a journal is read from a file that anyone may have written, and undo
+// writes times to the paths it names.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/catalogue/apply_journal.h"
+#include "fuzz/fuzz_check.h"
+
+using namespace stampwright;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+  // Any byte string but one with a NUL (which no path holds) survives escaping.
+  if (text.find('\0') == std::string_view::npos)
+    fuzz::Require(UnescapeJournalPath(EscapeJournalPath(text)) == text,
+                  "an escaped path unescapes to itself");
+
+  if (const auto instant = ParseJournalInstant(text)) {
+    fuzz::Require(instant->nanoseconds < 1000000000, "nanoseconds stay below a second");
+    fuzz::Require(ParseJournalInstant(JournalInstantText(*instant)) == instant,
+                  "an instant read is written and read back the same");
+  }
+
+  std::vector<JournalEntry> entries;
+  try {
+    entries = ParseJournal(text);
+  } catch (const JournalError&) {
+    return 0;
+  }
+  JournalText again;
+  for (const JournalEntry& entry : entries) {
+    fuzz::Require(!entry.path.empty() && entry.path.front() == '/', "undo names absolute paths");
+    fuzz::Require(entry.path.find('\0') == std::string::npos, "undo names paths without NUL");
+    again.Add(entry);
+  }
+  try {
+    fuzz::Require(ParseJournal(again.Text()) == entries,
+                  "the entries read are written and read back the same");
+  } catch (const JournalError&) {
+    fuzz::Require(false, "a journal the program writes reads back");
+  }
+  return 0;
+}
