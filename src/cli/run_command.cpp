@@ -178,9 +178,19 @@ int Apply(ListController& ctrl, Listing& listing, const CommandLine& cl, bool co
   return complete && result.written == result.visited ? kExitOk : kExitFailed;
 }
 
+// A --journal that may not take the journal is a bad command line: it is told before anything
+// is written (before the tree is read, and again with it, when list is given).
+void CheckJournalOption(const CommandLine& cl, const Catalogue* list) {
+  if (!cl.apply || !cl.journal) return;
+  const std::string file = AbsolutePath(*cl.journal);
+  if (const std::string problem = JournalTargetProblem(file, list); !problem.empty())
+    throw UsageError("--journal " + file + ": " + problem);
+}
+
 int RunChange(const CommandLine& cl, const RegionalSettings& settings) {
   Listing listing(settings, cl.apply);
   const Subcommand s = *cl.subcommand;
+  CheckJournalOption(cl, nullptr);
 
   // Values that need the user's settings are checked before any file is read.
   PerKind<std::string> setTexts;
@@ -191,6 +201,7 @@ int RunChange(const CommandLine& cl, const RegionalSettings& settings) {
   }
 
   const bool complete = listing.Read(cl.operands);
+  CheckJournalOption(cl, &listing.GetCatalogue());
   ListController ctrl(listing.GetCatalogue(), settings);
   PerKind<bool> kinds;
   switch (s) {

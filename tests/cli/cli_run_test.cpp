@@ -1,6 +1,8 @@
 // Runs the built stampwright-cli on temporary trees.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <map>
 #include <string>
@@ -268,6 +270,73 @@ TEST(CliApply, AJournalThatCannotBeWrittenStopsTheApplyBeforeAnyFileIsTouched) {
     }
   }
   EXPECT_EQ(TimesOf(f.data).second, before.at(f.data).second);
+}
+
+// The journal replaces what is at its path: only a new path or a journal of this program may
+// take it. Anything else is a bad command line, told before anything is written.
+TEST(CliApply, AJournalPathThatIsNotANewFileOrAJournalIsRefusedBeforeAnythingIsWritten) {
+  TempTree t;
+  const Fixture f(t);
+  const std::string journal = t.Path("kept.journal");
+  ASSERT_EQ(RunCli({"set", "--write", "2020-01-01", "--apply", "--journal", journal, f.b},
+                   CliEnvironment(t))
+                .status,
+            0);
+  const std::string fifo = t.Path("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string device = t.Path("null-device");
+  const bool haveDevice = mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  struct Case {
+    std::string target;
+    const char* message;
+  };
+  std::vector<Case> cases = {
+      {t.Link("link-to-journal", journal), "is a symbolic link, which is never followed"},
+      {t.Link("dangling-link", t.Path("nowhere.journal")), "is a symbolic link"},
+      {fifo, "is not a regular file"},
+      {t.File("notes.txt", "my notes\n"), "is not an undo journal of this program"},
+      {t.Folder("a-folder"), "is a folder"},
+      {f.a, "is not an undo journal of this program"},  // a file of the tree itself
+  };
+  if (haveDevice) cases.push_back({device, "is not a regular file"});
+  const auto before = AllTimes(f.entries);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    const struct stat targetBefore = LStat(c.target);
+    const std::string contentBefore =
+        S_ISREG(targetBefore.st_mode) ? ReadFileText(c.target) : std::string();
+    const CliRun run = RunCli(
+        {"set", "--write", "2020-01-01", "--apply", "--journal", c.target, f.a}, CliEnvironment(t));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("--journal " + c.target + ": "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    const struct stat targetAfter = LStat(c.target);
+    EXPECT_EQ(targetAfter.st_ino, targetBefore.st_ino);
+    EXPECT_EQ(targetAfter.st_mode, targetBefore.st_mode);
+    if (S_ISREG(targetBefore.st_mode)) {
+      EXPECT_EQ(ReadFileText(c.target), contentBefore);
+    }
+    // Its write time (reading a.txt above moves its access time).
+    EXPECT_EQ(TimesOf(f.a).second, before.at(f.a).second);
+  }
+  EXPECT_FALSE(FileExists(t.Path("nowhere.journal")));
+
+  // A journal of this program is replaced by the next one...
+  const CliRun again = RunCli(
+      {"set", "--write", "2021-01-01", "--apply", "--journal", journal, f.b}, CliEnvironment(t));
+  EXPECT_EQ(again.status, 0) << again.err;
+  // ...unless it lies in the tree being changed, where the apply would change its times.
+  const std::string inTree = t.Path("data/undo.journal");
+  EXPECT_EQ(RunCli({"set", "--write", "2020-01-01", "--apply", "--journal", inTree, f.b},
+                   CliEnvironment(t))
+                .status,
+            0);
+  const CliRun inside = RunCli(
+      {"set", "--write", "2020-01-01", "--apply", "--journal", inTree, f.data}, CliEnvironment(t));
+  EXPECT_EQ(inside.status, 2);
+  EXPECT_NE(inside.err.find("is one of the files being changed"), std::string::npos) << inside.err;
+  EXPECT_EQ(TimesOf(f.a).second, before.at(f.a).second);
 }
 
 TEST(CliApply, WithoutJournalOptionTheJournalGoesToTheStateFolderAndItsPathIsPrinted) {

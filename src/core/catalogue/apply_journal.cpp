@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/catalogue/calendar.h"
+#include "core/catalogue/catalogue.h"
 #include "core/catalogue/digit_text.h"
 #include "core/catalogue/path_helpers.h"
 #include "core/catalogue/text_scan.h"
@@ -277,7 +278,52 @@ std::vector<JournalEntry> ParseJournal(std::string_view text) {
   return reader.Finish();
 }
 
+std::string JournalTargetProblem(const std::string& file, const Catalogue* list) {
+  using Type = platform::PathFacts::Type;
+  const platform::PathFacts facts = platform::FactsOf(file);
+  switch (facts.type) {
+    case Type::Missing:
+      return {};
+    case Type::SymbolicLink:
+      return "it is a symbolic link, which is never followed; give a new file or a journal";
+    case Type::Folder:
+      return "it is a folder; give a new file or a journal";
+    case Type::Other:
+      return "it is not a regular file (a device, FIFO or socket); give a new file or a journal";
+    case Type::RegularFile:
+      break;
+  }
+  std::string head(kJournalHeading.size() + 1, '\0');
+  try {
+    platform::RegularFileReader in(file, platform::LinkRule::Refuse);
+    std::size_t got = 0;
+    while (got < head.size()) {
+      const std::size_t n = in.Read(head.data() + got, head.size() - got);
+      if (n == 0) break;
+      got += n;
+    }
+    head.resize(got);
+  } catch (const std::runtime_error& e) {
+    return std::string("it cannot be read: ") + e.what();
+  }
+  if (head != std::string(kJournalHeading) + "\n")
+    return "the file exists and is not an undo journal of this program, so it is not replaced";
+  if (list != nullptr) {
+    const std::string_view name = std::string_view(file).substr(file.find_last_of('/') + 1);
+    bool listed = false;
+    list->Walk([&](const CatalogueNode& node) {
+      if (listed || node.entry.FileName() != name) return;
+      const platform::PathFacts item = platform::FactsOf(node.entry.FullPath());
+      listed = item.device == facts.device && item.inode == facts.inode;
+    });
+    if (listed) return "it is one of the files being changed";
+  }
+  return {};
+}
+
 void SaveJournal(const std::string& file, const JournalText& journal) {
+  if (const std::string problem = JournalTargetProblem(file); !problem.empty())
+    throw JournalError("cannot write the undo journal " + file + ": " + problem);
   try {
     const std::string folder = FolderOf(file);
     if (!folder.empty()) platform::CreateFolders(folder);

@@ -11,6 +11,8 @@
 
 namespace stampwright {
 
+class Catalogue;
+
 // The undo journal: before an apply writes anything, the exact times that every entry it is
 // about to change has on disk, so that undo can write them back to the nanosecond.
 //
@@ -70,8 +72,16 @@ std::optional<std::string> UnescapeJournalPath(std::string_view text);
 std::string JournalInstantText(FileInstant instant);
 std::optional<FileInstant> ParseJournalInstant(std::string_view text);
 
+// Why a journal may not be written at file, or empty when it may. A journal replaces what is at
+// its path, so only a new path or an existing journal of this program (its heading read without
+// following a link) may take one: a symbolic link, a folder, a device, a FIFO, a socket and any
+// other file are refused, and so is a journal that is itself an item of list (the same file
+// under the same name), whose times the apply would change.
+std::string JournalTargetProblem(const std::string& file, const Catalogue* list = nullptr);
+
 // Writes the journal file durably (a temporary file beside it, flushed, renamed over it) and
-// creates its folder if needed. Throws JournalError: "cannot write the undo journal <file>: <why>".
+// creates its folder if needed; refuses a file that JournalTargetProblem names. Throws
+// JournalError: "cannot write the undo journal <file>: <why>".
 void SaveJournal(const std::string& file, const JournalText& journal);
 // Reads a journal file as ParseJournal reads its text. Only a regular file is opened, without
 // following a symbolic link and without blocking (a FIFO or a device is refused); the heading is

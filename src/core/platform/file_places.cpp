@@ -52,6 +52,20 @@ std::string UserConfigHome() { return XdgBaseFolder("XDG_CONFIG_HOME", "/.config
 
 std::string UserStateHome() { return XdgBaseFolder("XDG_STATE_HOME", "/.local/state"); }
 
+PathFacts FactsOf(const std::string& path) {
+  PathFacts facts;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return facts;
+  using Type = PathFacts::Type;
+  facts.type = S_ISREG(st.st_mode)   ? Type::RegularFile
+               : S_ISDIR(st.st_mode) ? Type::Folder
+               : S_ISLNK(st.st_mode) ? Type::SymbolicLink
+                                     : Type::Other;
+  facts.device = st.st_dev;
+  facts.inode = st.st_ino;
+  return facts;
+}
+
 bool PathExists(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace stampwright::platform {
@@ -15,6 +16,16 @@ std::string UserConfigHome();
 // The user's folder for state kept between runs: $XDG_STATE_HOME when it is an absolute path,
 // otherwise ~/.local/state. Empty when no home folder is known.
 std::string UserStateHome();
+
+// What is at a path: the path itself, a symbolic link not followed.
+struct PathFacts {
+  enum class Type { Missing, RegularFile, Folder, SymbolicLink, Other };
+  Type type = Type::Missing;  // Other: a device, FIFO or socket
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+};
+// Type::Missing also when the path cannot be looked at (a part of it is a file, say).
+PathFacts FactsOf(const std::string& path);
 
 // Whether something exists at path (a symbolic link counts, dangling or not).
 bool PathExists(const std::string& path);

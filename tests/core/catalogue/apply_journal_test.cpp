@@ -256,6 +256,42 @@ TEST(Journal, LoadsOnlyARegularFileWithoutBlockingOrFollowingALink) {
   EXPECT_EQ(LoadJournal(good), ParseJournal(journal.Text()));
 }
 
+// Every save (the window's too) replaces only a new path or a journal of this program.
+TEST(Journal, SavesOnlyOverANewPathOrAJournal) {
+  testing::TempTree tree;
+  JournalText journal;
+  journal.Add({"/t/a", std::nullopt, FileInstant{1, 2}, FileInstant{3, 4}});
+  const std::string existing = tree.Path("old.journal");
+  SaveJournal(existing, JournalText());
+  SaveJournal(existing, journal);  // a journal is replaced
+  EXPECT_EQ(platform::ReadWholeFile(existing), journal.Text());
+
+  const std::string fifo = tree.Path("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string file;
+    const char* message;
+  };
+  const Case cases[] = {
+      {tree.Link("link.journal", existing), "symbolic link"},
+      {tree.File("notes.txt", "mine\n"), "not an undo journal of this program"},
+      {tree.File("empty.txt"), "not an undo journal of this program"},
+      {fifo, "not a regular file"},
+      {tree.Folder("folder.journal"), "is a folder"},
+  };
+  for (const Case& c : cases) {
+    const struct stat before = testing::LStat(c.file);
+    try {
+      SaveJournal(c.file, journal);
+      ADD_FAILURE() << "saved over " << c.file;
+    } catch (const JournalError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(testing::LStat(c.file).st_ino, before.st_ino) << c.file;
+  }
+  EXPECT_EQ(platform::ReadWholeFile(tree.Path("notes.txt")), "mine\n");
+}
+
 TEST(Journal, LivesInTheUsersStateFolder) {
   {
     ScopedEnv state("XDG_STATE_HOME", "/x/state");
