@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "cli/usage_error.h"
+#include "core/catalogue/locale_patterns.h"
 #include "core/catalogue/time_text.h"
-#include "core/platform/locale_settings.h"
 #include "support/scoped_time_zone.h"
 
 namespace stampwright::cli {
@@ -115,7 +115,7 @@ TEST(TimeArgumentToText, EveryShownTextOfEveryInstalledLocaleReadsBack) {
   for (const std::string& locale : locales) {
     RegionalSettings settings;
     try {
-      settings = platform::ReadRegionalSettings(locale.c_str());
+      settings = ReadRegionalSettings(locale.c_str());
     } catch (const std::runtime_error&) {
       continue;  // listed but not loadable
     }

@@ -32,7 +32,7 @@ bool SameColumns(const BuiltColumns& a, const BuiltColumns& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  std::optional<IXMLConfigType> root;
+  std::optional<ConfigDocument> root;
   try {
     root.emplace(ParseConfigDocument(text, "fuzz"));
   } catch (const ConfigLoadError&) {
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       layout.push_back({column.width, column.shown, column.displayPosition});
     WriteColumnLayout(root->nodes(), layout);
   }
-  std::optional<IXMLConfigType> saved;
+  std::optional<ConfigDocument> saved;
   try {
     saved.emplace(ParseConfigDocument(root->XmlText(), "saved"));
   } catch (const ConfigLoadError&) {

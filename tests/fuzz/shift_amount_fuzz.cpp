@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool commandLineForm = size > 0 && (data[0] & 0x80) != 0;
 
   if (commandLineForm) {
-    cli::PieceShift shift;
+    KindShift shift;
     try {
       shift = cli::ParseShift(text);
     } catch (const cli::UsageError&) {
