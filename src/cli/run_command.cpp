@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -44,6 +45,28 @@ std::string AbsolutePath(const std::string& given) {
   return path;
 }
 
+// The path a PATH operand names, absolute, or nullopt with the reason it names nothing. As for
+// shell tools, a trailing "/" asks for a folder: "link/" for a symbolic link to a folder is that
+// folder, taken under its own path (so that its times, not the link's, are read and written),
+// while "link" is the link itself.
+std::optional<std::string> OperandPath(const std::string& operand, std::string& why) {
+  const std::string path = AbsolutePath(operand);
+  if (operand.size() < 2 || operand.back() != '/') return path;
+  std::error_code ec;
+  const auto status = std::filesystem::status(path + "/", ec);  // follows links
+  if (ec || !std::filesystem::is_directory(status)) {
+    why = ec ? ec.message() : std::string("Not a directory");
+    return std::nullopt;
+  }
+  if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) return path;
+  const std::filesystem::path folder = std::filesystem::canonical(path, ec);
+  if (ec) {
+    why = ec.message();
+    return std::nullopt;
+  }
+  return folder.string();
+}
+
 // The catalogue of a command: every PATH read as the window adds it.
 class Listing {
  public:
@@ -56,7 +79,14 @@ class Listing {
   bool Read(const std::vector<std::string>& operands) {
     bool complete = true;
     for (const std::string& operand : operands) {
-      const std::string path = AbsolutePath(operand);
+      std::string why;
+      const std::optional<std::string> named = OperandPath(operand, why);
+      if (!named) {
+        Warn(operand + ": " + why);
+        complete = false;
+        continue;
+      }
+      const std::string& path = *named;
       std::error_code ec;
       const auto status = std::filesystem::symlink_status(path, ec);
       if (ec || !std::filesystem::exists(status)) {

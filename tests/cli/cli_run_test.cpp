@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -100,6 +101,50 @@ TEST(CliList, PrintsEveryEntryOfTheTreesInEachFormat) {
       << json.out;
   EXPECT_TRUE(json.out.starts_with("[\n{")) << json.out;
   EXPECT_TRUE(json.out.ends_with("}\n]\n")) << json.out;
+}
+
+// As for shell tools, "link/" is the folder the link points to and "link" the link itself.
+TEST(CliList, ATrailingSlashTakesTheFolderALinkPointsTo) {
+  TempTree t;
+  const Fixture f(t);
+  const std::string link = t.Link("data-link", f.data);
+  SetItemTimes(link, 1500000000, 1500000001);
+  const std::map<std::string, std::string> env = CliEnvironment(t);
+
+  const auto paths = [](const CliRun& run) {
+    std::vector<std::string> found;
+    for (const std::string& line : Lines(run.out))
+      found.push_back(line.substr(line.find_last_of('\t') + 1));
+    found.erase(found.begin());  // the heading
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  const CliRun folder = RunCli({"list", "--format", "tsv", link + "/"}, env);
+  EXPECT_EQ(folder.status, 0) << folder.err;
+  std::vector<std::string> entries = f.entries;
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(paths(folder), entries);
+  const CliRun itself = RunCli({"list", "--format", "tsv", link}, env);
+  EXPECT_EQ(itself.status, 0) << itself.err;
+  EXPECT_EQ(paths(itself), std::vector<std::string>{link});
+
+  // A change of "link/" writes the folder and what it holds, never the link.
+  const CliRun set = RunCli(
+      {"set", "--write", "2020-01-01", "--apply", "--journal", t.Path("j.journal"), link + "/"},
+      env);
+  EXPECT_EQ(set.status, 0) << set.err;
+  EXPECT_EQ(TimesOf(f.a).second, (Instant{1577833200, 0}));  // 2020-01-01 00:00 CET
+  EXPECT_EQ(TimesOf(f.data).second, (Instant{1577833200, 0}));
+  EXPECT_EQ(TimesOf(link).second, (Instant{1500000001, 0}));  // reading the link moves its access
+
+  // A trailing slash after anything but a folder names nothing.
+  for (const std::string& operand :
+       {t.Link("file-link", f.a) + "/", f.a + "/", t.Path("dangling") + "/"}) {
+    const CliRun run = RunCli({"list", operand}, env);
+    EXPECT_EQ(run.status, 1) << operand;
+    EXPECT_NE(run.err.find(operand + ": "), std::string::npos) << run.err;
+  }
+  EXPECT_NE(RunCli({"list", f.a + "/"}, env).err.find("Not a directory"), std::string::npos);
 }
 
 TEST(CliList, APathThatCannotBeReadIsNamedAndTheOthersStillListed) {
