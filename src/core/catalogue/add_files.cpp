@@ -6,6 +6,7 @@
 #include "core/catalogue/path_helpers.h"
 #include "core/catalogue/time_text.h"
 #include "core/platform/directory_reader.h"
+#include "core/platform/file_places.h"
 
 namespace stampwright {
 namespace {
@@ -130,8 +131,10 @@ FileEntry MakeEntry(std::string_view path, std::string_view name, bool isDirecto
   return e;
 }
 
-std::optional<FileEntry> ReadFileEntry(const std::string& path, const RegionalSettings& settings) {
-  if (path.empty() || path.back() == '/') return std::nullopt;
+std::optional<FileEntry> ReadFileEntry(const std::string& given, const RegionalSettings& settings) {
+  if (given.empty() || given.back() == '/') return std::nullopt;
+  // Writes go down the folders above an entry without following links: they must be real.
+  const std::string path = platform::WithRealFolders(given);
   std::string reason;
   const std::optional<platform::ItemInfo> info = platform::ReadPathItem(path, reason);
   if (!info) return std::nullopt;
@@ -189,11 +192,13 @@ std::uint64_t FolderTotalSize(CatalogueNode& folder) {
   }
 }
 
-FolderTree ReadFolderTree(const std::string& folder, const RegionalSettings& settings,
+FolderTree ReadFolderTree(const std::string& given, const RegionalSettings& settings,
                           const ProgressCallback& progress, TimesAsRead* keepTimes) {
   FolderTree tree;
   // An empty path would otherwise be read as the root folder.
-  if (folder.empty()) return tree;
+  if (given.empty()) return tree;
+  // Writes go down the folders above an entry without following links: they must be real.
+  const std::string folder = platform::WithRealFolders(given);
 
   std::optional<FileEntry> entry = ReadFileEntry(folder, settings);
   // Holds the folder's entry, or stands in for the top level when the path names no item.

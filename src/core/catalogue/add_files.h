@@ -43,7 +43,9 @@ FileEntry MakeEntry(std::string_view path, std::string_view name, bool isDirecto
                     const RegionalSettings& settings, platform::LocalTimeZone& zone);
 
 // The entry for the item that path names, or nullopt if there is none. A path that ends in "/"
-// (the root folder "/" among them) names no item.
+// (the root folder "/" among them) names no item. The entry's path has the real folders above
+// the item (platform::WithRealFolders: absolute, no symbolic link above it), the folders that
+// writes go down without following a link.
 std::optional<FileEntry> ReadFileEntry(const std::string& path, const RegionalSettings& settings);
 // Adds ReadFileEntry's entry at the end of the top level, checked; returns it, or nullptr.
 CatalogueNode* AddFileEntry(const std::string& path, Catalogue& catalogue,
@@ -73,6 +75,7 @@ struct FolderTree {
 // Reads a folder and everything below it without touching any list: safe on a worker thread
 // (settings must stay alive and unchanged meanwhile). On cancel the tree is empty. With
 // keepTimes, the exact times of the items below the folder are kept there (see ScanFolder).
+// Paths are those of the real folders, as for ReadFileEntry.
 FolderTree ReadFolderTree(const std::string& folder, const RegionalSettings& settings,
                           const ProgressCallback& progress = {}, TimesAsRead* keepTimes = nullptr);
 // Moves a tree read by ReadFolderTree to the end of the list's top level, in one update.

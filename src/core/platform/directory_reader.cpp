@@ -128,8 +128,12 @@ DirectoryStream::Step DirectoryStream::Next(DirectoryItem& item, std::string& re
 }
 
 std::optional<ItemInfo> ReadPathItem(const std::string& path, std::string& reason) {
+  return ReadItemAt(AT_FDCWD, path.c_str(), reason);
+}
+
+std::optional<ItemInfo> ReadItemAt(int folderFd, const char* name, std::string& reason) {
   struct statx st;
-  if (statx(AT_FDCWD, path.c_str(), kStatxFlags, kStatxMask, &st) != 0) {
+  if (statx(folderFd, name, kStatxFlags, kStatxMask, &st) != 0) {
     reason = ErrorText(errno);
     return std::nullopt;
   }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -64,6 +65,30 @@ PathFacts FactsOf(const std::string& path) {
   facts.device = st.st_dev;
   facts.inode = st.st_ino;
   return facts;
+}
+
+std::string WithRealFolders(const std::string& path) {
+  if (path.empty()) return path;
+  const auto real = [](const std::string& folder) -> std::optional<std::string> {
+    char* resolved = ::realpath(folder.c_str(), nullptr);
+    if (resolved == nullptr) return std::nullopt;
+    std::string text(resolved);
+    std::free(resolved);
+    return text;
+  };
+  if (path.back() == '/') {
+    const auto folder = real(path);
+    if (!folder) return path;
+    return *folder == "/" ? *folder : *folder + "/";
+  }
+  const std::size_t slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const auto folder = real(slash == std::string::npos ? std::string(".")
+                           : slash == 0               ? std::string("/")
+                                                      : path.substr(0, slash));
+  if (!folder) return path;
+  if (name == "." || name == "..") return real(path).value_or(path);
+  return (*folder == "/" ? std::string() : *folder) + "/" + name;
 }
 
 bool PathExists(const std::string& path) {

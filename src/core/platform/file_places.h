@@ -27,6 +27,12 @@ struct PathFacts {
 // Type::Missing also when the path cannot be looked at (a part of it is a file, say).
 PathFacts FactsOf(const std::string& path);
 
+// path with the folders above its last part resolved to the real folders they are (realpath):
+// absolute, no "." or "..", no symbolic link above the item, while the last part stays as it is
+// (a link named there is still the link). A path that ends in "/" names a folder and is resolved
+// whole. Unchanged when the folders cannot be resolved (reading the item then fails anyway).
+std::string WithRealFolders(const std::string& path);
+
 // Whether something exists at path (a symbolic link counts, dangling or not).
 bool PathExists(const std::string& path);
 

@@ -27,6 +27,11 @@ struct ItemInfo {
 
 // The calls on single paths that the catalogue makes. An interface, so that tests can make a
 // call fail on purpose.
+//
+// The folders above the item are taken as real folders (the catalogue holds such paths, see
+// WithRealFolders in file_places.h): the real file system goes down them from the top without
+// following a symbolic link, so that a folder swapped for a link while a run goes on fails the
+// item ("changed during the run") instead of leading the call outside the tree.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;

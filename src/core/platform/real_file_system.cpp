@@ -1,8 +1,12 @@
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "core/platform/creation_time.h"
 #include "core/platform/directory_reader.h"
@@ -28,26 +32,105 @@ timespec TimespecOf(const std::optional<FileInstant>& t) {
   return ts;
 }
 
+constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+// The folder that holds the last part of a path, opened from the top down without following a
+// symbolic link anywhere on the way: the paths of the catalogue name real folders above every
+// item, so a link there is a folder swapped for one since, and a write through it could land
+// outside the tree. The item itself is then reached relative to the open folder. O_PATH: search
+// permission is all it needs.
+class ParentFolder {
+ public:
+  explicit ParentFolder(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    std::string folder;
+    if (slash == std::string::npos) {
+      folder = ".";
+      name_ = path;
+    } else {
+      folder = slash == 0 ? std::string("/") : path.substr(0, slash);
+      name_ = path.substr(slash + 1);
+      if (name_.empty()) name_ = ".";  // "/" itself, or a folder named with a trailing "/"
+    }
+    open_how how{};
+    how.flags = kFolderFlags;
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    fd_ = static_cast<int>(::syscall(SYS_openat2, AT_FDCWD, folder.c_str(), &how, sizeof how));
+    if (fd_ < 0 && (errno == ENOSYS || errno == EPERM)) fd_ = OpenStepByStep(folder);
+    if (fd_ < 0) reason_ = ReasonOf(errno);
+  }
+  ~ParentFolder() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  ParentFolder(const ParentFolder&) = delete;
+  ParentFolder& operator=(const ParentFolder&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  int Fd() const { return fd_; }
+  const char* Name() const { return name_.c_str(); }
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  static std::string ReasonOf(int err) {
+    if (err == ELOOP || err == ENOTDIR)
+      return "changed during the run: a folder on its path is a folder no more (a symbolic "
+             "link, which is not followed, or a file)";
+    return ErrorText(err);
+  }
+
+  // Where openat2 is not there: one folder at a time, none of them a link.
+  static int OpenStepByStep(const std::string& folder) {
+    int fd = ::open(folder.starts_with('/') ? "/" : ".", kFolderFlags);
+    for (std::size_t from = 0; fd >= 0 && from < folder.size();) {
+      std::size_t to = folder.find('/', from);
+      if (to == std::string::npos) to = folder.size();
+      const std::string part = folder.substr(from, to - from);
+      from = to + 1;
+      if (part.empty() || part == ".") continue;
+      const int next = ::openat(fd, part.c_str(), kFolderFlags | O_NOFOLLOW);
+      const int err = errno;
+      ::close(fd);
+      fd = next;
+      errno = err;
+    }
+    return fd;
+  }
+
+  int fd_ = -1;
+  std::string name_;
+  std::string reason_;
+};
+
 class LinuxFileSystem final : public FileSystem {
  public:
   std::optional<ItemInfo> ReadItem(const std::string& path, std::string& reason) override {
-    return ReadPathItem(path, reason);
+    const ParentFolder parent(path);
+    if (!parent.IsOpen()) {
+      reason = parent.Reason();
+      return std::nullopt;
+    }
+    return ReadItemAt(parent.Fd(), parent.Name(), reason);
   }
 
   bool SetTimes(const std::string& path, const std::optional<FileInstant>& access,
                 const std::optional<FileInstant>& write, std::string& reason) override {
+    const ParentFolder parent(path);
+    if (!parent.IsOpen()) {
+      reason = parent.Reason();
+      return false;
+    }
     if (!access && !write) {
       // utimensat with nothing to set may succeed without looking at the path at all; the item
       // must still be there.
       struct statx st;
-      if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, 0, &st) != 0) {
+      if (statx(parent.Fd(), parent.Name(), AT_SYMLINK_NOFOLLOW, 0, &st) != 0) {
         reason = ErrorText(errno);
         return false;
       }
       return true;
     }
     const timespec times[2] = {TimespecOf(access), TimespecOf(write)};
-    if (utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (utimensat(parent.Fd(), parent.Name(), times, AT_SYMLINK_NOFOLLOW) != 0) {
       reason = ErrorText(errno);
       return false;
     }

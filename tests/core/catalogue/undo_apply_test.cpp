@@ -77,6 +77,63 @@ TEST_F(UndoApplyTest, UndoSetsBackEveryNanosecondAndTheListShowsTheRestoredTimes
   EXPECT_TRUE(testing::LStat(ctrl_.JournalFile).st_size > 0);  // the journal stays
 }
 
+// A folder of the tree swapped for a link to another folder between the reading and the writing
+// (and again before the undo): the entries below it fail, and nothing outside the tree changes.
+TEST_F(UndoApplyTest, AFolderSwappedForALinkDuringTheRunFailsItsEntriesAndTouchesNothingOutside) {
+  tree_.Folder("data");
+  tree_.Folder("data/sub");
+  tree_.Folder("outside");
+  const Times old{{1600000000, 0}, {1600000001, 0}};
+  for (const char* name : {"data/a.txt", "data/sub/f.txt", "outside/f.txt"}) {
+    const std::string path = tree_.File(name, name);
+    testing::SetItemTimes(path, old.first.seconds, old.second.seconds);
+  }
+  AddFolder(catalogue_, tree_.Path("data"), de_);
+  ctrl_.SimpleChange({false, false, true}, {"", "", "01.03.2024 10:00:00"});
+  ctrl_.JournalFile = tree_.Path("state/last-apply.journal");
+
+  const ApplySnapshot snapshot = ctrl_.TakeApplySnapshot();
+  // The swap: sub moves away and a link to the outside folder takes its name.
+  ASSERT_EQ(rename(tree_.Path("data/sub").c_str(), tree_.Path("sub-moved").c_str()), 0);
+  tree_.Link("data/sub", tree_.Path("outside"));
+  const ApplyResult result = ctrl_.WriteApplySnapshot(snapshot);
+  const std::string report = ctrl_.FinishApply(snapshot, result);
+
+  const FileInstant written{1709283600, 0};
+  EXPECT_EQ(TimesOf(tree_.Path("outside/f.txt")), old);
+  EXPECT_EQ(TimesOf(tree_.Path("sub-moved/f.txt")), old);
+  EXPECT_EQ(TimesOf(tree_.Path("data/a.txt")).second, written);
+  EXPECT_NE(report.find(tree_.Path("data/sub/f.txt") + ": changed during the run"),
+            std::string::npos)
+      << report;
+  EXPECT_EQ(result.written + 1, result.visited);
+
+  // Undo goes down the same folders: the link is no way out either.
+  testing::SetItemTimes(tree_.Path("outside/f.txt"), 5, 6);
+  ctrl_.UndoLastApply();
+  EXPECT_EQ(TimesOf(tree_.Path("outside/f.txt")), (Times{{5, 0}, {6, 0}}));
+  EXPECT_EQ(TimesOf(tree_.Path("data/a.txt")), old);
+}
+
+// Entries added through a linked folder carry the real folders' paths, which writes go down.
+TEST_F(UndoApplyTest, EntriesAddedThroughALinkedFolderAreWrittenUnderTheRealFolder) {
+  tree_.Folder("real");
+  tree_.Folder("real/inner");
+  const std::string file = tree_.File("real/a.txt", "a");
+  const std::string inner = tree_.File("real/inner/b.txt", "b");
+  tree_.Link("linked", tree_.Path("real"));
+  CatalogueNode* entry = AddFileEntry(tree_.Path("linked/a.txt"), catalogue_, de_);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->entry.FullPath(), file);
+  AddFolder(catalogue_, tree_.Path("linked/./inner"), de_);
+  ASSERT_EQ(catalogue_.TopLevel().size(), 2u);
+  EXPECT_EQ(catalogue_.TopLevel()[1]->entry.FullPath(), tree_.Path("real/inner"));
+  ctrl_.SimpleChange({false, false, true}, {"", "", "01.03.2024 10:00:00"});
+  EXPECT_EQ(ctrl_.ApplyChanges(), "total file: 3; success changed file: 3;success rate: 100,00%");
+  EXPECT_EQ(TimesOf(file).second, (FileInstant{1709283600, 0}));
+  EXPECT_EQ(TimesOf(inner).second, (FileInstant{1709283600, 0}));
+}
+
 TEST_F(UndoApplyTest, AJournalThatCannotBeWrittenStopsTheApplyBeforeAnyFileIsTouched) {
   const Times before{{1704870000, 111111111}, {1709208300, 123456789}};
   CatalogueNode& a = AddFile("a.txt", before);

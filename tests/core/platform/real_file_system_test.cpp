@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/file_places.h"
 #include "support/temp_tree.h"
 
 namespace stampwright::platform {
@@ -54,6 +55,60 @@ TEST(RealFileSystem, SetsTheTimesGivenAndLeavesTheOthersExactly) {
   std::string reason;
   EXPECT_FALSE(fs.ReadItem(missing, reason));
   EXPECT_EQ(reason, "No such file or directory");
+}
+
+// A folder above the item swapped for a link: the call fails and the link's target is untouched,
+// whether the link leads to a folder or to a file that stands where the folder did.
+TEST(RealFileSystem, GoesDownTheFoldersAboveAnItemWithoutFollowingALink) {
+  testing::TempTree tree;
+  tree.Folder("outside");
+  const std::string target = tree.File("outside/f.txt");
+  testing::SetItemTimes(target, 5, 6);
+  tree.Folder("data");
+  tree.Link("data/sub", tree.Path("outside"));
+  tree.Link("data/deeper", tree.Path("data"));  // a link back into the tree is no way either
+  const FileInstant fresh{1'700'000'000, 0};
+  FileSystem& fs = RealFileSystem();
+  for (const std::string& path :
+       {tree.Path("data/sub/f.txt"), tree.Path("data/deeper/sub/f.txt"), target + "/x"}) {
+    SCOPED_TRACE(path);
+    std::string reason;
+    EXPECT_FALSE(fs.SetTimes(path, fresh, fresh, reason));
+    EXPECT_NE(reason.find("changed during the run"), std::string::npos) << reason;
+    reason.clear();
+    EXPECT_FALSE(fs.ReadItem(path, reason));
+    EXPECT_NE(reason.find("changed during the run"), std::string::npos) << reason;
+  }
+  std::string reason;
+  EXPECT_EQ(fs.ReadItem(target, reason)->times.write, (FileInstant{6, 0}));
+  // The root folder and the items right below it have no folder above them but "/".
+  EXPECT_TRUE(fs.ReadItem("/", reason)) << reason;
+  EXPECT_TRUE(fs.ReadItem("/tmp", reason)) << reason;
+}
+
+// The real folders above an item, the item itself as it is.
+TEST(WithRealFolders, ResolvesTheFoldersAboveTheLastPart) {
+  testing::TempTree tree;
+  tree.Folder("real");
+  tree.File("real/a.txt");
+  tree.Link("linked", tree.Path("real"));
+  tree.Link("real/link-to-a", tree.Path("real/a.txt"));
+  const std::string real = tree.Path("real");
+  struct Case {
+    std::string given;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {tree.Path("linked/a.txt"), real + "/a.txt"},
+      {tree.Path("linked/./link-to-a"), real + "/link-to-a"},  // the link stays the link
+      {tree.Path("linked"), tree.Path("linked")},
+      {tree.Path("linked/"), real + "/"},  // a trailing "/" asks for the folder
+      {tree.Path("real/../linked/a.txt"), real + "/a.txt"},
+      {tree.Path("linked/.."), tree.Root()},
+      {"/", "/"},
+      {tree.Path("missing/a.txt"), tree.Path("missing/a.txt")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WithRealFolders(c.given), c.expected) << c.given;
 }
 
 }  // namespace
