@@ -23,8 +23,11 @@ Commands:
       copy another time of the same file or folder
   copy-related --from DIR [--create] [--access] [--write] PATH...
       copy the times of the same-named files and folders found below DIR
-  undo JOURNAL
-      write back the times that an apply recorded before it changed them
+  undo [JOURNAL]
+      write back the times that an apply recorded before it changed them: the
+      newest apply of the undo history, or the one of JOURNAL
+  history
+      list the applies that undo can step back through, newest first
 
 The change commands only print what they would do unless --apply is given.
 Run 'stampwright-cli COMMAND --help' for the options of a command.
@@ -36,8 +39,10 @@ be worked out), 1 when some entry failed, 2 for a command line that cannot run.
 constexpr std::string_view kChangeOptions =
     R"(  --apply          write the new times; without it nothing is written
   --journal FILE   with --apply: record the times being replaced in FILE, for
-                   undo; by default a new file in $XDG_STATE_HOME/stampwright/
-                   (~/.local/state/stampwright/), whose path is printed
+                   undo; FILE must be new or a journal of this program. By
+                   default a new journal of the undo history, in
+                   $XDG_STATE_HOME/stampwright/ (~/.local/state/stampwright/),
+                   whose path is printed; the newest 20 are kept
   --format FORMAT  output of the dry run: text (default), tsv or json
   -h, --help       print this help
 )";
@@ -143,16 +148,30 @@ new times of the kinds copied, the path and where the times come from; with
 }
 
 std::string UndoUsage() {
-  return R"(Usage: stampwright-cli undo JOURNAL
+  return R"(Usage: stampwright-cli undo [JOURNAL]
 
 Writes back the last-access and last-write times, to the nanosecond, that an
-apply recorded in JOURNAL before it changed anything, and prints the report
-like an apply. The journal stays where it is. On NTFS (ntfs-3g) and SMB/CIFS
-mounts the recorded creation time is written back too, to their 100 ns. On
-other file systems a creation time cannot be set: an entry whose creation time
-is no longer the recorded one (the file was replaced) fails and is left as it
-is.
+apply recorded before it changed anything, and prints the report like an
+apply. Without JOURNAL it takes the newest apply of the undo history (see
+history) and, once it has run to its end, takes that apply out of the
+history, so that the next undo steps one apply further back. A JOURNAL given
+stays where it is. On NTFS (ntfs-3g) and SMB/CIFS mounts the recorded
+creation time is written back too, to their 100 ns. On other file systems a
+creation time cannot be set: an entry whose creation time is no longer the
+recorded one (the file was replaced) fails and is left as it is.
 
+  -h, --help       print this help
+)";
+}
+
+std::string HistoryUsage() {
+  return R"(Usage: stampwright-cli history [--format FORMAT]
+
+Lists the applies of the undo history, newest first, the window's and the
+command line's alike: when each began, how many entries it changed, where it
+ran and its journal. undo without JOURNAL takes the first.
+
+  --format FORMAT  text (default), tsv or json
   -h, --help       print this help
 )";
 }
@@ -241,7 +260,9 @@ class SubcommandReader {
   }
 
  private:
-  bool IsChange() const { return s_ != Subcommand::List && s_ != Subcommand::Undo; }
+  bool IsChange() const {
+    return s_ != Subcommand::List && s_ != Subcommand::Undo && s_ != Subcommand::History;
+  }
 
   template <typename ValueFn, typename NoValueFn>
   bool ReadKindOption(CommandLine& cl, std::string_view name, ValueFn& value, NoValueFn& noValue) {
@@ -274,6 +295,7 @@ class SubcommandReader {
         }
         case Subcommand::List:
         case Subcommand::Undo:
+        case Subcommand::History:
           break;
       }
     }
@@ -282,7 +304,11 @@ class SubcommandReader {
 
   void Check(CommandLine& cl, bool formatGiven) const {
     if (s_ == Subcommand::Undo) {
-      if (cl.operands.size() != 1) throw Usage(s_, "give exactly one journal file");
+      if (cl.operands.size() > 1) throw Usage(s_, "give at most one journal file");
+      return;
+    }
+    if (s_ == Subcommand::History) {
+      if (!cl.operands.empty()) throw Usage(s_, "takes no arguments");
       return;
     }
     if (cl.operands.empty()) throw Usage(s_, "no PATH given");
@@ -314,6 +340,7 @@ class SubcommandReader {
         break;
       case Subcommand::List:
       case Subcommand::Undo:
+      case Subcommand::History:
         break;
     }
   }
@@ -339,13 +366,16 @@ std::string_view SubcommandName(Subcommand s) {
       return "copy-related";
     case Subcommand::Undo:
       return "undo";
+    case Subcommand::History:
+      return "history";
   }
   return "";
 }
 
 std::optional<Subcommand> SubcommandNamed(std::string_view name) {
-  for (const Subcommand s : {Subcommand::List, Subcommand::Set, Subcommand::Shift,
-                             Subcommand::CopyOther, Subcommand::CopyRelated, Subcommand::Undo})
+  for (const Subcommand s :
+       {Subcommand::List, Subcommand::Set, Subcommand::Shift, Subcommand::CopyOther,
+        Subcommand::CopyRelated, Subcommand::Undo, Subcommand::History})
     if (SubcommandName(s) == name) return s;
   return std::nullopt;
 }
@@ -365,6 +395,8 @@ std::string UsageText(std::optional<Subcommand> subcommand) {
       return CopyRelatedUsage();
     case Subcommand::Undo:
       return UndoUsage();
+    case Subcommand::History:
+      return HistoryUsage();
   }
   return std::string(kOverview);
 }

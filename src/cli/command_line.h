@@ -12,7 +12,7 @@
 
 namespace stampwright::cli {
 
-enum class Subcommand { List, Set, Shift, CopyOther, CopyRelated, Undo };
+enum class Subcommand { List, Set, Shift, CopyOther, CopyRelated, Undo, History };
 
 // A command line, read but not yet run. Per time kind (Create, Access, Write) the values of the
 // options that name one; which of them a subcommand uses depends on the subcommand.
@@ -21,7 +21,7 @@ struct CommandLine {
   bool help = false;                     // print the usage of the subcommand (or of all)
   bool version = false;
 
-  std::vector<std::string> operands;             // PATH... or, for undo, the journal
+  std::vector<std::string> operands;             // PATH... or, for undo, the journal if any
   PerKind<std::optional<std::string>> setTimes;  // set: T per kind, as given
   PerKind<std::optional<KindShift>> shifts;      // shift: D per kind
   PerKind<std::optional<TimeKind>> copySources;  // copy-other: K per kind

@@ -23,6 +23,7 @@
 #include "core/catalogue/locale_patterns.h"
 #include "core/catalogue/times_as_read.h"
 #include "core/catalogue/undo_apply.h"
+#include "core/catalogue/undo_history.h"
 #include "core/columns/config_store.h"
 #include "core/controller/list_controller.h"
 #include "core/platform/time_zone.h"
@@ -170,23 +171,23 @@ void PrintEntries(Catalogue& catalogue, OutputFormat format, const PerKind<bool>
   writer.Finish();
 }
 
-// A new journal file for one apply of the command line, in the program's state folder.
-std::string NewJournalPath() {
+// The undo history's folder; throws JournalError when no home folder is known.
+std::string HistoryFolder() {
   const std::string folder = JournalFolder();
   if (folder.empty())
-    throw JournalError("no home folder is known for the undo journal; give --journal FILE");
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-  return folder + "/cli-" + stamp + "-" + std::to_string(::getpid()) + ".journal";
+    throw JournalError("no home folder is known for the undo history; give --journal FILE");
+  return folder;
 }
 
 // Writes the previews of every entry, after recording the times being replaced, and prints the
 // report. Returns the exit status.
 int Apply(ListController& ctrl, Listing& listing, const CommandLine& cl, bool complete) {
-  ctrl.JournalFile = cl.journal ? AbsolutePath(*cl.journal) : NewJournalPath();
+  if (cl.journal) {
+    ctrl.JournalFile = AbsolutePath(*cl.journal);
+  } else {
+    ctrl.HistoryFolder = HistoryFolder();
+    ctrl.HistoryOrigin = "cli";
+  }
   // The tree was read a moment ago: the journal records the times that read found.
   ctrl.JournalTimes = &listing.Times();
   // The real file system takes calls from several threads; two keep both cores of a small
@@ -204,7 +205,9 @@ int Apply(ListController& ctrl, Listing& listing, const CommandLine& cl, bool co
   // The list ends with the command, so it is not brought up to date (FinishApply): the report
   // alone is made.
   const std::string report = ApplyReport(snapshot, result, ctrl.Settings());
-  std::printf("undo journal: %s\n%s\n", ctrl.JournalFile.c_str(), report.c_str());
+  // An apply of the history that wrote nothing left no journal.
+  if (!ctrl.LastJournal.empty()) std::printf("undo journal: %s\n", ctrl.LastJournal.c_str());
+  std::printf("%s\n", report.c_str());
   return complete && result.written == result.visited ? kExitOk : kExitFailed;
 }
 
@@ -275,6 +278,7 @@ int RunChange(const CommandLine& cl, const RegionalSettings& settings) {
     }
     case Subcommand::List:
     case Subcommand::Undo:
+    case Subcommand::History:
       break;
   }
 
@@ -291,18 +295,50 @@ int RunList(const CommandLine& cl, const RegionalSettings& settings) {
 }
 
 int RunUndo(const CommandLine& cl, const RegionalSettings& settings) {
-  std::vector<JournalEntry> entries = LoadJournal(cl.operands.front());
+  Catalogue none;
+  ListController ctrl(none, settings);
+  if (cl.operands.empty())
+    ctrl.HistoryFolder = HistoryFolder();
+  else
+    ctrl.JournalFile = cl.operands.front();
+  const std::optional<HistoryItem> next = ctrl.NextUndo();
+  if (!next) {
+    if (!cl.operands.empty()) LoadJournal(cl.operands.front());  // says why it cannot be read
+    throw JournalError("There is no apply to undo.");
+  }
+  if (cl.operands.empty())
+    std::printf("undo of %s: %s\n", ApplyDescription(*next, settings).c_str(), next->file.c_str());
   ProgressLine progress(stderr);
-  const std::string total = std::to_string(entries.size());
-  const UndoRun run =
-      UndoJournal(std::move(entries), platform::RealFileSystem(), [&](std::size_t done) {
-        if (progress.Enabled())
-          progress.Show("entries written: " + std::to_string(done) + " of " + total);
-        return true;
-      });
+  const std::string total = std::to_string(next->entries);
+  const UndoRun run = ctrl.UndoJournalFile([&](std::size_t done) {
+    if (progress.Enabled())
+      progress.Show("entries written: " + std::to_string(done) + " of " + total);
+    return true;
+  });
   progress.Clear();
-  std::printf("%s\n", UndoReport(run, settings).c_str());
+  std::printf("%s\n", ctrl.FinishUndo(run).c_str());
   return run.result.written == run.result.visited ? kExitOk : kExitFailed;
+}
+
+// The applies of the undo history, newest first.
+int RunHistory(const CommandLine& cl, const RegionalSettings& settings) {
+  const std::string folder = JournalFolder();
+  const std::vector<HistoryItem> items =
+      folder.empty() ? std::vector<HistoryItem>{} : ListHistory(folder);
+  std::vector<std::array<std::string, 4>> rows;
+  for (const HistoryItem& item : items) {
+    rows.push_back(
+        {AppliedAtText(item, settings), std::to_string(item.entries), item.origin, item.file});
+  }
+  TableWriter writer(cl.format,
+                     {{"Applied", "applied", false},
+                      {"Entries", "entries", false},
+                      {"From", "from", false},
+                      {"Journal", "journal", false}},
+                     stdout);
+  for (const auto& row : rows) writer.AddRow({row[0], row[1], row[2], row[3]});
+  writer.Finish();
+  return kExitOk;
 }
 
 }  // namespace
@@ -314,6 +350,8 @@ int RunCommand(const CommandLine& commandLine) {
       return RunList(commandLine, settings);
     case Subcommand::Undo:
       return RunUndo(commandLine, settings);
+    case Subcommand::History:
+      return RunHistory(commandLine, settings);
     case Subcommand::Set:
     case Subcommand::Shift:
     case Subcommand::CopyOther:

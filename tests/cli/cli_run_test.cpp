@@ -21,7 +21,8 @@ TEST(CliHelp, EveryCommandHasHelpOnStandardOutput) {
   EXPECT_EQ(overview.status, 0);
   EXPECT_NE(overview.out.find("Usage: stampwright-cli COMMAND"), std::string::npos);
   EXPECT_TRUE(overview.err.empty());
-  for (const char* command : {"list", "set", "shift", "copy-other", "copy-related", "undo"}) {
+  for (const char* command :
+       {"list", "set", "shift", "copy-other", "copy-related", "undo", "history"}) {
     const CliRun help = RunCli({command, "--help"});
     EXPECT_EQ(help.status, 0) << command;
     EXPECT_TRUE(help.out.starts_with(std::string("Usage: stampwright-cli ") + command)) << help.out;
@@ -396,6 +397,44 @@ TEST(CliApply, WithoutJournalOptionTheJournalGoesToTheStateFolderAndItsPathIsPri
   EXPECT_EQ(JournalLines(journal), 1u);
   EXPECT_EQ(RunCli({"undo", journal}, CliEnvironment(t)).status, 0);
   EXPECT_EQ(TimesOf(f.a), (std::pair{f.aAccess, f.aWrite}));
+}
+
+// Without --journal every apply that writes joins the undo history; undo without a journal
+// steps back through it, newest first, and history lists it.
+TEST(CliUndo, StepsBackThroughTheHistoryNewestFirst) {
+  TempTree t;
+  const Fixture f(t);
+  const std::map<std::string, std::string> env = CliEnvironment(t);
+  ASSERT_EQ(RunCli({"set", "--write", "2020-01-01", "--apply", f.a, f.b}, env).status, 0);
+  const auto first = AllTimes({f.a, f.b});
+  ASSERT_EQ(RunCli({"shift", "--write", "+1h", "--apply", f.a}, env).status, 0);
+  // Writes nothing: no journal, and no place in the history.
+  const CliRun nothing = RunCli({"shift", "--write", "+0s", "--apply", f.a}, env);
+  EXPECT_EQ(nothing.status, 0) << nothing.err;
+  EXPECT_EQ(nothing.out.find("undo journal"), std::string::npos) << nothing.out;
+
+  const CliRun history = RunCli({"history", "--format", "tsv"}, env);
+  EXPECT_EQ(history.status, 0) << history.err;
+  const std::vector<std::string> lines = Lines(history.out);
+  ASSERT_EQ(lines.size(), 3u) << history.out;
+  EXPECT_EQ(lines[0], "Applied\tEntries\tFrom\tJournal");
+  EXPECT_NE(lines[1].find("\t1\tcommand line\t" + t.Path("state/stampwright/cli-")),
+            std::string::npos)
+      << lines[1];
+  EXPECT_NE(lines[2].find("\t2\tcommand line\t"), std::string::npos) << lines[2];
+
+  const CliRun undo = RunCli({"undo"}, env);
+  EXPECT_EQ(undo.status, 0) << undo.err;
+  EXPECT_TRUE(undo.out.starts_with("undo of the apply of ")) << undo.out;
+  EXPECT_NE(undo.out.find("on the command line (1 entry)"), std::string::npos) << undo.out;
+  EXPECT_EQ(TimesOf(f.a).second, first.at(f.a).second);
+  EXPECT_EQ(Lines(RunCli({"history"}, env).out).size(), 2u);
+  EXPECT_EQ(RunCli({"undo"}, env).status, 0);
+  EXPECT_EQ(TimesOf(f.a).second, f.aWrite);
+  EXPECT_EQ(TimesOf(f.b).second, f.bWrite);
+  const CliRun none = RunCli({"undo"}, env);
+  EXPECT_EQ(none.status, 1);
+  EXPECT_NE(none.err.find("There is no apply to undo."), std::string::npos) << none.err;
 }
 
 TEST(CliUndo, AReplacedFileIsNotTouchedAndABrokenJournalIsRefused) {

@@ -46,6 +46,8 @@ TEST(ParseCommandLine, ReadsTheOptionsOfEachSubcommand) {
   const CommandLine undo = Parse({"undo", "/j"});
   EXPECT_EQ(undo.subcommand, Subcommand::Undo);
   EXPECT_EQ(undo.operands, std::vector<std::string>{"/j"});
+  EXPECT_TRUE(Parse({"undo"}).operands.empty());  // the newest apply of the history
+  EXPECT_EQ(Parse({"history", "--format", "tsv"}).format, OutputFormat::Tsv);
   EXPECT_EQ(Parse({"list", "-"}).operands, std::vector<std::string>{"-"});
 }
 
@@ -58,8 +60,9 @@ TEST(ParseCommandLine, HelpWinsOverMissingArgumentsAndNamesItsSubcommand) {
   EXPECT_EQ(h.subcommand, Subcommand::Set);
   EXPECT_EQ(Parse({"help", "copy-related"}).subcommand, Subcommand::CopyRelated);
   EXPECT_TRUE(Parse({"undo", "-h"}).help);
-  for (const Subcommand s : {Subcommand::List, Subcommand::Set, Subcommand::Shift,
-                             Subcommand::CopyOther, Subcommand::CopyRelated, Subcommand::Undo}) {
+  for (const Subcommand s :
+       {Subcommand::List, Subcommand::Set, Subcommand::Shift, Subcommand::CopyOther,
+        Subcommand::CopyRelated, Subcommand::Undo, Subcommand::History}) {
     const std::string text = UsageText(s);
     EXPECT_TRUE(text.starts_with("Usage: stampwright-cli " + std::string(SubcommandName(s))))
         << text;
@@ -90,8 +93,8 @@ TEST(ParseCommandLine, RejectsCommandLinesThatCannotRunWithAReason) {
       {{"copy-other", "--write-from", "modify", "p"}, "takes create, access or write"},
       {{"copy-related", "--create", "p"}, "--from DIR is needed"},
       {{"copy-related", "--from", "/d", "--write=1", "p"}, "takes no value"},
-      {{"undo"}, "exactly one journal"},
-      {{"undo", "a", "b"}, "exactly one journal"},
+      {{"undo", "a", "b"}, "at most one journal"},
+      {{"history", "a"}, "takes no arguments"},
       {{"undo", "--apply", "a"}, "unknown option"},
   };
   for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,6 +52,8 @@ constexpr int kWritePreview = 8;
 struct Fixture {
   QTemporaryDir dir{QStringLiteral("/tmp/stampwright-gui-undo-XXXXXX")};
   QStringList messages;
+  QStringList questions;
+  bool answer = true;
   std::unique_ptr<MainWindow> window;
   QString a, b;
   // 2024-02-29 13:05:00.123456789 and 2024-01-10 08:00:00.111111111 in Berlin.
@@ -75,6 +78,10 @@ struct Fixture {
     window = std::make_unique<MainWindow>(options);
     window->Ask().chooseFiles = [this](QWidget*) { return QStringList{a, b}; };
     window->Ask().showMessage = [this](QWidget*, const QString& text) { messages << text; };
+    window->Ask().confirm = [this](QWidget*, const QString& question) {
+      questions << question;
+      return answer;
+    };
     window->show();
     window->AddFiles();
     return *window;
@@ -135,6 +142,44 @@ class TestUndo : public QObject {
     // Nothing was applied, so there is nothing to undo.
     w.MenuAction(QStringLiteral("UndoLastApply1"))->trigger();
     QCOMPARE(f.messages.value(1), QStringLiteral("There is no apply to undo."));
+  }
+
+  // Without a journal of its own the window keeps the undo history: every apply that writes
+  // something adds one, and undo steps back one apply at a time, newest first, each after a
+  // question that names it.
+  void undoStepsBackThroughTheHistoryNewestFirst() {
+    Fixture f;
+    qputenv("XDG_STATE_HOME", f.Path("state").toUtf8());
+    MainWindow& w = f.Open(QString());
+    QToolButton* apply = w.Button(QStringLiteral("btnApply"));
+    w.Controller().SimpleChange({false, false, true}, {"", "", "3/1/2024 10:00:00 AM"});
+    apply->click();
+    const Times first{f.aTimes.access, {1709283600, 0}};  // a.txt after the first apply
+    w.GetCatalogue().TopLevel()[1]->checked = false;      // the second apply changes a.txt only
+    w.Controller().SimpleChange({false, false, true}, {"", "", "3/2/2024 10:00:00 AM"});
+    apply->click();
+    apply->click();  // writes nothing new: adds nothing
+    QCOMPARE(QDir(f.Path("state/stampwright")).entryList(QDir::Files).size(), 2);
+
+    // Declined: nothing happens.
+    f.answer = false;
+    w.MenuAction(QStringLiteral("UndoLastApply1"))->trigger();
+    QCOMPARE(f.questions.size(), 1);
+    QVERIFY2(f.questions[0].contains(QStringLiteral("in the window (1 entry)")),
+             qPrintable(f.questions[0]));
+    QVERIFY(!SameTimes(f.a, first));
+
+    f.answer = true;
+    w.MenuAction(QStringLiteral("UndoLastApply1"))->trigger();
+    QVERIFY(SameTimes(f.a, first));
+    w.MenuAction(QStringLiteral("UndoLastApply1"))->trigger();
+    QVERIFY2(f.questions[2].contains(QStringLiteral("(2 entries)")), qPrintable(f.questions[2]));
+    QVERIFY(SameTimes(f.a, f.aTimes));
+    QVERIFY(SameTimes(f.b, f.bTimes));
+    w.MenuAction(QStringLiteral("UndoLastApply1"))->trigger();
+    QCOMPARE(f.messages.last(), QStringLiteral("There is no apply to undo."));
+    QCOMPARE(f.questions.size(), 3);
+    qunsetenv("XDG_STATE_HOME");
   }
 };
 

@@ -11,6 +11,7 @@
 #include "core/catalogue/text_scan.h"
 #include "core/catalogue/utf8_bytes.h"
 #include "core/platform/file_places.h"
+#include "core/platform/time_zone.h"
 #include "core/platform/whole_file.h"
 
 namespace stampwright {
@@ -167,30 +168,72 @@ std::optional<FileInstant> ParseJournalInstant(std::string_view text) {
   return instant;
 }
 
-JournalText::JournalText() {
-  text_ = kJournalHeading;
-  text_ += "\n# path\tcreation\tlast access\tlast write (UTC; \"-\": no creation time kept)\n";
+namespace {
+
+constexpr std::string_view kAboutStart = "# applied ";
+constexpr std::string_view kAboutCount = ", ";
+constexpr std::string_view kAboutEnd = " entries";
+
+}  // namespace
+
+JournalText::JournalText() : JournalText(platform::NowInstant()) {}
+
+JournalText::JournalText(FileInstant appliedAt) : appliedAt_(appliedAt) {}
+
+std::string JournalText::Text() const {
+  std::string text;
+  text.reserve(entries_.size() + 160);
+  text += kJournalHeading;
+  text += '\n';
+  text += kAboutStart;
+  AppendJournalInstant(text, appliedAt_);
+  text += kAboutCount;
+  text += std::to_string(count_);
+  text += kAboutEnd;
+  text += "\n# path\tcreation\tlast access\tlast write (UTC; \"-\": no creation time kept)\n";
+  text += entries_;
+  return text;
+}
+
+std::optional<JournalAbout> ReadJournalAbout(std::string_view head) {
+  const std::size_t first = head.find('\n');
+  if (first == std::string_view::npos || head.substr(0, first) != kJournalHeading)
+    return std::nullopt;
+  std::string_view line = head.substr(first + 1);
+  line = line.substr(0, line.find('\n'));
+  if (!line.starts_with(kAboutStart) || !line.ends_with(kAboutEnd)) return std::nullopt;
+  line.remove_prefix(kAboutStart.size());
+  line.remove_suffix(kAboutEnd.size());
+  const std::size_t comma = line.find(kAboutCount);
+  if (comma == std::string_view::npos) return std::nullopt;
+  JournalAbout about;
+  const auto instant = ParseJournalInstant(line.substr(0, comma));
+  const std::string_view count = line.substr(comma + kAboutCount.size());
+  const auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), about.entries);
+  if (!instant || ec != std::errc() || end != count.data() + count.size()) return std::nullopt;
+  about.appliedAt = *instant;
+  return about;
 }
 
 void JournalText::Add(const JournalEntry& entry) {
-  const std::size_t lineStart = text_.size();
-  AppendEscapedPath(text_, entry.path);
+  const std::size_t lineStart = entries_.size();
+  AppendEscapedPath(entries_, entry.path);
   // The three times and their tabs take at most about a hundred bytes more.
-  if (text_.size() - lineStart > kMaxJournalLineBytes - 128) {
-    text_.resize(lineStart);
+  if (entries_.size() - lineStart > kMaxJournalLineBytes - 128) {
+    entries_.resize(lineStart);
     throw JournalError("the path " + std::string(entry.path.substr(0, 200)) +
                        "... is too long for the undo journal");
   }
-  text_ += '\t';
+  entries_ += '\t';
   if (entry.birth)
-    AppendJournalInstant(text_, *entry.birth);
+    AppendJournalInstant(entries_, *entry.birth);
   else
-    text_ += '-';
-  text_ += '\t';
-  AppendJournalInstant(text_, entry.access);
-  text_ += '\t';
-  AppendJournalInstant(text_, entry.write);
-  text_ += '\n';
+    entries_ += '-';
+  entries_ += '\t';
+  AppendJournalInstant(entries_, entry.access);
+  entries_ += '\t';
+  AppendJournalInstant(entries_, entry.write);
+  entries_ += '\n';
   ++count_;
 }
 

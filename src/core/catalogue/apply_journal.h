@@ -46,18 +46,34 @@ inline constexpr std::string_view kJournalHeading = "# Stampwright undo journal 
 inline constexpr std::size_t kMaxJournalLineBytes = std::size_t{1} << 20;
 
 // Builds the text of a journal, entry after entry.
+// Builds the text of a journal, entry after entry. Below the heading a remark tells when the
+// apply began and how many entries the journal holds ("# applied <instant>, <n> entries"), so
+// that the undo history can name an apply without reading all of it.
 class JournalText {
  public:
+  // appliedAt: the moment the apply began (UTC); by default now.
   JournalText();
+  explicit JournalText(FileInstant appliedAt);
   // Throws JournalError for a path so long that its line would pass kMaxJournalLineBytes.
   void Add(const JournalEntry& entry);
-  const std::string& Text() const { return text_; }
+  std::string Text() const;
   std::size_t Count() const { return count_; }
+  FileInstant AppliedAt() const { return appliedAt_; }
 
  private:
-  std::string text_;
+  FileInstant appliedAt_;
+  std::string entries_;
   std::size_t count_ = 0;
 };
+
+// What the remark below a journal's heading tells (JournalText), read from the journal's first
+// lines; nullopt when they hold no such remark (a journal of an older version) or are not those
+// of a journal.
+struct JournalAbout {
+  FileInstant appliedAt;
+  std::size_t entries = 0;
+};
+std::optional<JournalAbout> ReadJournalAbout(std::string_view head);
 
 // The entries of a journal's text, in order. Throws JournalError ("line N: ...") for a text that
 // is not a journal, a relative path, a path with a NUL byte ("\x00") and a line longer than

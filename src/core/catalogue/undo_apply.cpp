@@ -78,6 +78,7 @@ RecordedJournal RecordApplyJournal(const ApplySnapshot& snapshot, const std::str
     record.entries.push_back(std::move(entry));
     record.snapshotIndex.push_back(i);
   }
+  record.appliedAt = text.AppliedAt();
   try {
     SaveJournal(journalFile, text);
   } catch (const JournalError& e) {
@@ -88,7 +89,7 @@ RecordedJournal RecordApplyJournal(const ApplySnapshot& snapshot, const std::str
 
 void KeepWrittenInJournal(const RecordedJournal& journal, const ApplyResult& result) noexcept {
   try {
-    JournalText text;
+    JournalText text(journal.appliedAt);
     bool dropped = false;
     for (std::size_t e = 0; e < journal.entries.size(); ++e) {
       const std::size_t i = journal.snapshotIndex[e];

@@ -17,6 +17,7 @@ namespace stampwright {
 // What an apply recorded in its journal before it wrote anything.
 struct RecordedJournal {
   std::string file;
+  FileInstant appliedAt;  // when the apply began, as the journal says
   std::vector<JournalEntry> entries;
   std::vector<std::size_t> snapshotIndex;  // the snapshot item of each entry
 };
@@ -38,6 +39,7 @@ void KeepWrittenInJournal(const RecordedJournal& journal, const ApplyResult& res
 
 // An undo: the journal's entries, as the targets of a run that is reported like an apply.
 struct UndoRun {
+  std::string journal;  // the journal file undone
   std::vector<JournalEntry> entries;
   ApplySnapshot targets;  // one item per entry, the path only, for ApplyReport
   ApplyResult result;

@@ -1,6 +1,7 @@
 // The controller's apply and undo: the steps of catalogue/apply_changes.h and
 // catalogue/undo_apply.h with the controller's journal, settings and file system.
 #include "core/catalogue/apply_journal.h"
+#include "core/catalogue/undo_history.h"
 #include "core/controller/list_controller.h"
 #include "core/platform/file_places.h"
 
@@ -12,14 +13,29 @@ ApplySnapshot ListController::TakeApplySnapshot() const {
 
 ApplyResult ListController::WriteApplySnapshot(const ApplySnapshot& snapshot,
                                                const ProgressCallback& progress) {
-  if (JournalFile.empty())
+  const bool history = JournalFile.empty() && !HistoryFolder.empty();
+  const std::string file =
+      history ? NewHistoryJournalPath(HistoryFolder, HistoryOrigin) : JournalFile;
+  LastJournal.clear();
+  if (file.empty())
     return WriteApplySnapshotOnThreads(snapshot, settings_, fs_, WriteThreads, progress);
   // The journal is on disk before the first file is touched; if it cannot be written, this
   // throws and nothing is written.
-  const RecordedJournal journal = RecordApplyJournal(snapshot, JournalFile, fs_, JournalTimes);
+  const RecordedJournal journal = RecordApplyJournal(snapshot, file, fs_, JournalTimes);
   ApplyResult result =
       WriteApplySnapshotOnThreads(snapshot, settings_, fs_, WriteThreads, progress);
+  std::size_t written = 0;
+  for (const std::size_t i : journal.snapshotIndex)
+    if (i < result.items.size() && result.items[i].status == ApplyStatus::Written) ++written;
+  if (history && written == 0) {
+    // An apply that changed nothing leaves nothing to undo and takes no place in the history.
+    std::string reason;
+    RemoveFromHistory(file, reason);
+    return result;
+  }
   KeepWrittenInJournal(journal, result);
+  LastJournal = file;
+  if (history) PruneHistory(HistoryFolder);
   return result;
 }
 
@@ -34,15 +50,37 @@ std::string ListController::ApplyChanges(const ProgressCallback& progress) {
   return FinishApply(snapshot, result);
 }
 
+std::optional<HistoryItem> ListController::NextUndo() const {
+  if (!JournalFile.empty()) {
+    if (!platform::PathExists(JournalFile)) return std::nullopt;
+    if (auto item = DescribeJournalFile(JournalFile)) return item;
+    HistoryItem unreadable;  // undo names why it cannot be read
+    unreadable.file = JournalFile;
+    return unreadable;
+  }
+  if (HistoryFolder.empty()) return std::nullopt;
+  std::vector<HistoryItem> items = ListHistory(HistoryFolder);
+  if (items.empty()) return std::nullopt;
+  return std::move(items.front());
+}
+
 UndoRun ListController::UndoJournalFile(const ProgressCallback& progress) {
-  if (JournalFile.empty() || !platform::PathExists(JournalFile))
-    throw JournalError("There is no apply to undo.");
-  return UndoJournal(LoadJournal(JournalFile), fs_, progress);
+  const std::optional<HistoryItem> next = NextUndo();
+  if (!next) throw JournalError("There is no apply to undo.");
+  UndoRun run = UndoJournal(LoadJournal(next->file), fs_, progress);
+  run.journal = next->file;
+  return run;
 }
 
 std::string ListController::FinishUndo(const UndoRun& run) {
   MergeUndoResult(catalogue_, run, settings_);
-  return UndoReport(run, settings_);
+  std::string report = UndoReport(run, settings_);
+  if (JournalFile.empty() && !run.journal.empty() && !run.result.cancelled) {
+    std::string reason;
+    if (!RemoveFromHistory(run.journal, reason))
+      report += "\nThe journal " + run.journal + " stays in the history: " + reason;
+  }
+  return report;
 }
 
 std::string ListController::UndoLastApply(const ProgressCallback& progress) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/catalogue/regional_settings.h"
 #include "core/catalogue/time_kind.h"
 #include "core/catalogue/undo_apply.h"
+#include "core/catalogue/undo_history.h"
 #include "core/changers/piece_change.h"
 #include "core/changers/related_files.h"
 #include "core/columns/cell_text.h"
@@ -70,9 +72,16 @@ class ListController {
   std::string FinishApply(const ApplySnapshot& snapshot, const ApplyResult& result);
 
   // Where an apply records, before it writes anything, the times it is about to replace, for
-  // undo (RecordApplyJournal); empty: no journal. A journal that cannot be written makes
-  // WriteApplySnapshot (and ApplyChanges) throw JournalError before any file is touched.
+  // undo (RecordApplyJournal): JournalFile when set; otherwise, with HistoryFolder set, a new
+  // journal of the undo history there (catalogue/undo_history.h) named after HistoryOrigin,
+  // which an apply that writes nothing removes again; neither: no journal. A journal that cannot
+  // be written makes WriteApplySnapshot (and ApplyChanges) throw JournalError before any file is
+  // touched.
   std::string JournalFile;
+  std::string HistoryFolder;
+  std::string HistoryOrigin = "window";
+  // The journal the last apply left ("" when none).
+  std::string LastJournal;
   // The exact times of the items as the caller read them moments before the apply (nullptr:
   // none). The journal takes an item's times from here instead of reading the item again; only
   // for a caller that applies straight after reading, such as the command line.
@@ -83,12 +92,16 @@ class ListController {
 
   // ---- Undo (catalogue/undo_apply.h) ----
 
-  // Sets back the times that the last apply recorded in JournalFile, brings the entries of the
-  // list that name those files up to date and returns the report text. The journal stays. Throws
-  // JournalError when there is no journal or it cannot be read.
+  // The apply the next undo sets back: the one of JournalFile when set, otherwise the newest of
+  // the history; nullopt when there is none.
+  std::optional<HistoryItem> NextUndo() const;
+  // Sets back the times that the apply of NextUndo() recorded, brings the entries of the list
+  // that name those files up to date and returns the report text. JournalFile stays; a journal
+  // of the history leaves it once the undo has run to its end, so the next undo takes the apply
+  // before. Throws JournalError when there is nothing to undo or the journal cannot be read.
   std::string UndoLastApply(const ProgressCallback& progress = {});
-  // The same in steps, for a worker thread: UndoJournalFile on the worker (only JournalFile and
-  // FileSystem() are used there), FinishUndo on the GUI thread.
+  // The same in steps, for a worker thread: UndoJournalFile on the worker (only the journal
+  // settings and FileSystem() are used there), FinishUndo on the GUI thread.
   UndoRun UndoJournalFile(const ProgressCallback& progress = {});
   std::string FinishUndo(const UndoRun& run);
 

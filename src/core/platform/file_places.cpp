@@ -91,6 +91,14 @@ std::string WithRealFolders(const std::string& path) {
   return (*folder == "/" ? std::string() : *folder) + "/" + name;
 }
 
+bool RemoveFile(const std::string& path, std::string& reason) {
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+  reason = std::strerror(errno);
+  return false;
+}
+
+std::uint64_t ProcessId() { return static_cast<std::uint64_t>(::getpid()); }
+
 bool PathExists(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;

@@ -33,6 +33,13 @@ PathFacts FactsOf(const std::string& path);
 // whole. Unchanged when the folders cannot be resolved (reading the item then fails anyway).
 std::string WithRealFolders(const std::string& path);
 
+// Removes the file at path (a symbolic link itself). Returns false with the system's reason
+// when it cannot; a file that is gone already counts as removed.
+bool RemoveFile(const std::string& path, std::string& reason);
+
+// The id of this process.
+std::uint64_t ProcessId();
+
 // Whether something exists at path (a symbolic link counts, dangling or not).
 bool PathExists(const std::string& path);
 

@@ -76,6 +76,13 @@ std::int64_t LocalTimeZone::ToUtcSeconds(std::int64_t wallSeconds) {
   return wallSeconds - before;  // in the skipped hour
 }
 
+FileInstant NowInstant() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return FileInstant{static_cast<std::int64_t>(now.tv_sec),
+                     static_cast<std::uint32_t>(now.tv_nsec)};
+}
+
 std::int64_t LocalTimeZone::NowWallSeconds() {
   return ToWallSeconds(static_cast<std::int64_t>(std::time(nullptr)));
 }

@@ -5,7 +5,12 @@
 #include <limits>
 #include <vector>
 
+#include "core/platform/file_instant.h"
+
 namespace stampwright::platform {
+
+// The present moment, to the nanosecond (the system clock).
+FileInstant NowInstant();
 
 // The local time zone of this process (TZ, else the system's zone), converting between UTC and
 // local wall-clock time with the zone's rules in force at the date converted.

@@ -26,6 +26,7 @@
 #include "core/catalogue/check_all.h"
 #include "core/catalogue/count_text.h"
 #include "core/catalogue/locale_patterns.h"
+#include "core/catalogue/undo_history.h"
 #include "core/changers/related_files.h"
 #include "core/changers/shift_amounts.h"
 #include "core/changers/simple_change_row.h"
@@ -96,6 +97,9 @@ MainWindow::MainWindow(Options options, QWidget* parent)
   ask_.showMessage = [](QWidget* p, const QString& text) {
     QMessageBox::information(p, QApplication::applicationName(), text);
   };
+  ask_.confirm = [](QWidget* p, const QString& question) {
+    return QMessageBox::question(p, QApplication::applicationName(), question) == QMessageBox::Yes;
+  };
 
   // Start-up: the controller over the list, the configuration, the columns from it.
   config_ = std::make_unique<ConfigStore>(options_.configFile.empty() ? ProgramConfigFileName()
@@ -103,7 +107,9 @@ MainWindow::MainWindow(Options options, QWidget* parent)
   if (config_->Problem()) startProblem_ = config_->Problem()->Message();
   ctrl_ = std::make_unique<ListController>(catalogue_, settings_);
   ctrl_->ColumnConfig = config_.get();
-  ctrl_->JournalFile = options_.journalFile.empty() ? LastApplyJournalPath() : options_.journalFile;
+  // Every apply that writes something joins the undo history shared with the command line.
+  ctrl_->JournalFile = options_.journalFile;
+  if (options_.journalFile.empty()) ctrl_->HistoryFolder = JournalFolder();
   cells_ = std::make_unique<Cells>(*ctrl_);
   model_ = new CatalogueModel(catalogue_, *cells_, this);
   wait_ = new WaitWindow(this);
@@ -553,6 +559,12 @@ void MainWindow::ApplyPreviews() {
 
 void MainWindow::UndoLastApply() {
   Guarded([&] {
+    // One apply at a time, newest first, each after the user has seen which one it is.
+    const std::optional<HistoryItem> next = ctrl_->NextUndo();
+    if (!next) throw JournalError("There is no apply to undo.");
+    const QString question = FromCore("Undo " + ApplyDescription(*next, settings_) +
+                                      "? The times its entries had before it are written back.");
+    if (!ask_.confirm(this, question)) return;
     UndoRun run;
     BackgroundWork::Run(
         *wait_, [&](const ProgressCallback& progress) { run = ctrl_->UndoJournalFile(progress); },

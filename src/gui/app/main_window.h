@@ -35,7 +35,7 @@ class MainWindow : public QMainWindow {
   struct Options {
     std::string configFile;                    // empty: the program's own configuration file
     std::optional<RegionalSettings> settings;  // empty: the user's locale
-    std::string journalFile;  // empty: the program's own undo journal (LastApplyJournalPath)
+    std::string journalFile;  // empty: the undo history in the state folder (JournalFolder)
   };
 
   // The window's questions and messages, replaceable so that tests can answer them.
@@ -44,6 +44,7 @@ class MainWindow : public QMainWindow {
     std::function<QString(QWidget* parent)> chooseFolder;  // empty: cancelled
     std::function<int(QDialog& dialog)> runDialog;         // the dialog's result code
     std::function<void(QWidget* parent, const QString& text)> showMessage;
+    std::function<bool(QWidget* parent, const QString& question)> confirm;  // true: go ahead
   };
 
   explicit MainWindow(Options options = {}, QWidget* parent = nullptr);

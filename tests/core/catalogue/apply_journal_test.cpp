@@ -208,7 +208,8 @@ TEST(Journal, RefusesPathsUndoMustNotWriteAndLinesWithoutEnd) {
   EXPECT_THROW(journal.Add({"/t/" + std::string(kMaxJournalLineBytes / 4, '\x01'), std::nullopt,
                             FileInstant{}, FileInstant{}}),
                JournalError);
-  EXPECT_EQ(journal.Text(), JournalText().Text());
+  EXPECT_EQ(journal.Count(), 0u);
+  EXPECT_EQ(journal.Text(), JournalText(journal.AppliedAt()).Text());
 }
 
 TEST(Journal, LoadsOnlyARegularFileWithoutBlockingOrFollowingALink) {
@@ -231,7 +232,7 @@ TEST(Journal, LoadsOnlyARegularFileWithoutBlockingOrFollowingALink) {
       {"/dev/zero", "/dev/zero: not a regular file"},
       {tree.Link("link.journal", good), "link.journal: a symbolic link, which is not followed"},
       {endless, "zeros.journal: line 1: not a Stampwright undo journal"},
-      {longLine, "long.journal: line 4: longer than 1048576 bytes"},
+      {longLine, "long.journal: line 5: longer than 1048576 bytes"},
   };
   for (const Case& c : cases) {
     // Run aside, so that a reader that blocks fails the test instead of hanging it.

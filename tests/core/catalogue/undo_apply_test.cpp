@@ -7,6 +7,7 @@
 
 #include "core/catalogue/add_files.h"
 #include "core/catalogue/time_text.h"
+#include "core/catalogue/undo_history.h"
 #include "core/controller/list_controller.h"
 #include "core/platform/whole_file.h"
 #include "support/fake_file_system.h"
@@ -132,6 +133,47 @@ TEST_F(UndoApplyTest, EntriesAddedThroughALinkedFolderAreWrittenUnderTheRealFold
   EXPECT_EQ(ctrl_.ApplyChanges(), "total file: 3; success changed file: 3;success rate: 100,00%");
   EXPECT_EQ(TimesOf(file).second, (FileInstant{1709283600, 0}));
   EXPECT_EQ(TimesOf(inner).second, (FileInstant{1709283600, 0}));
+}
+
+// Without a journal file of its own the controller keeps the undo history: every apply that
+// writes something adds a journal, one that writes nothing adds none, and undo steps back one
+// apply at a time, newest first, taking each out of the history once undone.
+TEST_F(UndoApplyTest, TheHistoryTakesEveryApplyThatWritesAndUndoStepsBackNewestFirst) {
+  const Times before{{1700000000, 1}, {1700000002, 999999999}};
+  CatalogueNode& a = AddFile("a.txt", before);
+  ctrl_.HistoryFolder = tree_.Path("state");
+  const auto historySize = [&] { return ListHistory(ctrl_.HistoryFolder).size(); };
+
+  a.entry.SetPreviewTime(TimeKind::Write, "01.03.2024 10:00:00");
+  ctrl_.ApplyChanges();
+  const Times first{before.first, {1709283600, 0}};
+  EXPECT_EQ(TimesOf(a.entry.FullPath()), first);
+  EXPECT_FALSE(ctrl_.LastJournal.empty());
+  EXPECT_EQ(historySize(), 1u);
+
+  ctrl_.ApplyChanges();  // nothing to change
+  EXPECT_TRUE(ctrl_.LastJournal.empty());
+  a.entry.SetPreviewTime(TimeKind::Create, "01.01.2000");  // a creation time fails the entry
+  a.entry.SetPreviewTime(TimeKind::Write, "02.03.2024 10:00:00");
+  ctrl_.ApplyChanges();
+  EXPECT_EQ(TimesOf(a.entry.FullPath()), first);
+  EXPECT_EQ(historySize(), 1u);
+
+  a.entry.SetPreviewTime(TimeKind::Create, a.entry.CurrentTime(TimeKind::Create));
+  ctrl_.ApplyChanges();
+  EXPECT_EQ(historySize(), 2u);
+  ASSERT_TRUE(ctrl_.NextUndo());
+  EXPECT_EQ(ctrl_.NextUndo()->file, ctrl_.LastJournal);
+  EXPECT_EQ(ctrl_.NextUndo()->entries, 1u);
+
+  EXPECT_EQ(ctrl_.UndoLastApply(), "total file: 1; success changed file: 1;success rate: 100,00%");
+  EXPECT_EQ(TimesOf(a.entry.FullPath()), first);
+  EXPECT_EQ(historySize(), 1u);
+  ctrl_.UndoLastApply();
+  EXPECT_EQ(TimesOf(a.entry.FullPath()), before);
+  EXPECT_EQ(historySize(), 0u);
+  EXPECT_FALSE(ctrl_.NextUndo());
+  EXPECT_THROW(ctrl_.UndoLastApply(), JournalError);
 }
 
 TEST_F(UndoApplyTest, AJournalThatCannotBeWrittenStopsTheApplyBeforeAnyFileIsTouched) {
