@@ -64,6 +64,7 @@ struct Fixture {
     window->Ask().chooseFiles = [this](QWidget*) { return QStringList{a, b}; };
     window->Ask().runDialog = [this](QDialog& d) { return onDialog(d); };
     window->Ask().showMessage = [this](QWidget*, const QString& text) { messages << text; };
+    window->Ask().confirm = [](QWidget*, const QString&) { return true; };  // undo asks first
     window->show();
     window->AddFiles();
     return true;

@@ -139,8 +139,13 @@ std::optional<ItemInfo> ReadItemAt(int folderFd, const char* name, std::string& 
   }
   ItemInfo info;
   FillFromStatx(st, info);
-  CreationTimeFiller().Fill(info.times.birth, path, VolumeKeyOf(st));
+  CreationTimeFiller().Fill(info.times.birth, PathAt(folderFd, name), VolumeKeyOf(st));
   return info;
+}
+
+std::string PathAt(int folderFd, const char* name) {
+  if (folderFd == AT_FDCWD) return name;
+  return "/proc/self/fd/" + std::to_string(folderFd) + "/" + name;
 }
 
 FolderListing ListFolder(const std::string& path) {

@@ -64,6 +64,10 @@ class DirectoryStream {
 std::optional<ItemInfo> ReadPathItem(const std::string& path, std::string& reason);
 // The same for the item named name in the open folder folderFd.
 std::optional<ItemInfo> ReadItemAt(int folderFd, const char* name, std::string& reason);
+// A path that names the item name of the open folder folderFd for calls that take no folder
+// descriptor (the extended attributes): through /proc/self/fd, so that nothing above the item is
+// looked up again. name itself when folderFd is AT_FDCWD.
+std::string PathAt(int folderFd, const char* name);
 
 // One folder's listing as values, for callers that want the items at once.
 struct ListedItem : ItemInfo {

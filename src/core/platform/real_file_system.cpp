@@ -143,13 +143,19 @@ class LinuxFileSystem final : public FileSystem {
 
   bool SetCreationTime(const std::string& path, const FileInstant& creation,
                        std::string& reason) override {
-    const std::optional<FileSystemKind> kind = KindOf(path, reason);
+    const ParentFolder parent(path);
+    if (!parent.IsOpen()) {
+      reason = parent.Reason();
+      return false;
+    }
+    const std::string item = PathAt(parent.Fd(), parent.Name());
+    const std::optional<FileSystemKind> kind = KindOf(item, reason);
     if (!kind) return false;
     if (!kind->CreationSettable()) {
       reason = "creation time cannot be set on " + kind->name;
       return false;
     }
-    reason = WriteCreationAttribute(path, kind->attribute, creation);
+    reason = WriteCreationAttribute(item, kind->attribute, creation);
     return reason.empty();
   }
 };

@@ -78,6 +78,9 @@ TEST(RealFileSystem, GoesDownTheFoldersAboveAnItemWithoutFollowingALink) {
     reason.clear();
     EXPECT_FALSE(fs.ReadItem(path, reason));
     EXPECT_NE(reason.find("changed during the run"), std::string::npos) << reason;
+    reason.clear();
+    EXPECT_FALSE(fs.SetCreationTime(path, fresh, reason));
+    EXPECT_NE(reason.find("changed during the run"), std::string::npos) << reason;
   }
   std::string reason;
   EXPECT_EQ(fs.ReadItem(target, reason)->times.write, (FileInstant{6, 0}));
