@@ -4,7 +4,8 @@
 #  2. the include rules between folders (at configure time, cmake/check_layers.cmake);
 #  3. every test, built under AddressSanitizer + UndefinedBehaviorSanitizer;
 #  4. the release build (benchmarks included) with warnings as errors;
-#  5. the core and the command line alone, without Qt, with their tests.
+#  5. the core and the command line alone, without Qt, with their tests;
+#  6. every fuzz target for 30 seconds from its seed corpus (scripts/fuzz.sh).
 # `scripts/test.sh --quick` runs 1 to 3 only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,3 +28,5 @@ echo "== without the window"
 cmake --preset no-gui
 cmake --build --preset no-gui -j "$jobs"
 ctest --preset no-gui -j "$jobs"
+echo "== fuzzing"
+scripts/fuzz.sh 30
