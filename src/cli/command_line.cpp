@@ -85,7 +85,10 @@ writes them and prints the report of the apply.
                    one is needed. T is a date and time as the window shows them
                    in your locale, or ISO 8601: 2024-02-29 13:05:00 or
                    2024-02-29T13:05:00 (a trailing Z or +01:00 names the zone;
-                   otherwise it is local time)
+                   otherwise it is local time). A local time in the hour that
+                   repeats when the clocks go back is taken at its first
+                   occurrence, and a note on standard error says so; give the
+                   zone to name the second (2024-10-27T02:30:00+01:00).
 )") + std::string(kChangeOptions) +
          std::string(kCreationNote) + std::string(kFormatNote);
 }
@@ -103,9 +106,14 @@ writes them and prints the report of the apply.
                    least one is needed. D is a sign and amounts with units, each
                    unit at most once: +1y2mo3d, -90min, +1h30m15s. Units: y
                    years, mo months, d days, h hours, m or min minutes, s seconds.
-                   Seconds, minutes, hours and days are exact durations; months
-                   and years keep the day of the month, or take the month's last
-                   day where it has no such day.
+                   As with GNU date -d, hours, minutes and seconds are elapsed
+                   time, while days, months and years move the date and keep
+                   the time of day: across a change of daylight saving time +1d
+                   keeps 09:00 at 09:00 and +24h does not. A time of day that
+                   does not occur on the new date (the clocks go forward) moves
+                   forward by the gap, and a note on standard error says so.
+                   Months and years keep the day of the month, or take the
+                   month's last day where it has no such day.
 )") + std::string(kChangeOptions) +
          std::string(kCreationNote) + std::string(kFormatNote);
 }

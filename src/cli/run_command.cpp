@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -35,6 +36,16 @@ constexpr std::array<const char*, 3> kKindTitles = {"Create", "Access", "Write"}
 constexpr std::array<const char*, 3> kKindKeys = {"create", "access", "write"};
 
 void Warn(const std::string& text) { std::fprintf(stderr, "stampwright-cli: %s\n", text.c_str()); }
+
+// What a change operation tells about the times it had to resolve, a line each, on standard error.
+void Note(const std::string& lines) {
+  std::size_t from = 0;
+  while (from < lines.size()) {
+    const std::size_t end = std::min(lines.find('\n', from), lines.size());
+    Warn("note: " + lines.substr(from, end - from));
+    from = end + 1;
+  }
+}
 
 // A path as given, made absolute (so that a journal names the same files from anywhere) and
 // without trailing "/" (except the root folder itself).
@@ -226,11 +237,11 @@ int RunChange(const CommandLine& cl, const RegionalSettings& settings) {
   CheckJournalOption(cl, nullptr);
 
   // Values that need the user's settings are checked before any file is read.
-  PerKind<std::string> setTexts;
+  PerKind<GivenTime> setTimes;
   if (s == Subcommand::Set) {
     const int year = CurrentLocalYear();
     for (const TimeKind k : kTimeKinds)
-      if (cl.setTimes[k]) setTexts[k] = TimeArgumentToText(*cl.setTimes[k], settings, year);
+      if (cl.setTimes[k]) setTimes[k] = ReadTimeArgument(*cl.setTimes[k], settings, year);
   }
 
   const bool complete = listing.Read(cl.operands);
@@ -240,7 +251,7 @@ int RunChange(const CommandLine& cl, const RegionalSettings& settings) {
   switch (s) {
     case Subcommand::Set:
       for (const TimeKind k : kTimeKinds) kinds[k] = cl.setTimes[k].has_value();
-      ctrl.SimpleChange(kinds, setTexts);
+      Note(ctrl.SimpleChange(kinds, setTimes));
       break;
     case Subcommand::Shift: {
       PerKind<KindShift> shifts;
@@ -248,7 +259,7 @@ int RunChange(const CommandLine& cl, const RegionalSettings& settings) {
         kinds[k] = cl.shifts[k].has_value();
         if (kinds[k]) shifts[k] = *cl.shifts[k];
       }
-      ctrl.PieceChange(kinds, shifts);
+      Note(ctrl.PieceChange(kinds, shifts));
       break;
     }
     case Subcommand::CopyOther: {

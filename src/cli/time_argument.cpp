@@ -11,8 +11,8 @@
 
 namespace stampwright::cli {
 
-std::string TimeArgumentToText(std::string_view text, const RegionalSettings& settings,
-                               int currentYear) {
+GivenTime ReadTimeArgument(std::string_view text, const RegionalSettings& settings,
+                           int currentYear) {
   // Where the user's dates start with the year, a text the window shows may begin like an ISO
   // date and still not be one ("2024-03-07 01:05:09 PM"): the settings' reader gets it next.
   std::optional<IsoDateTime> iso;
@@ -23,20 +23,21 @@ std::string TimeArgumentToText(std::string_view text, const RegionalSettings& se
     notIso = e;
   }
   if (iso) {
-    if (!iso->offsetMinutes) return FormatDateTimeText(iso->fields, settings);
+    if (!iso->offsetMinutes) return {FormatDateTimeText(iso->fields, settings), std::nullopt};
     // The fields are of the years 1 to 9999 and the offset is less than a day: the zone can
     // be asked, and says whether the local time is still of those years.
     platform::LocalTimeZone zone;
-    const std::int64_t wall =
-        zone.ToWallSeconds(InstantOf(iso->fields, *iso->offsetMinutes).seconds);
+    const FileInstant instant = InstantOf(iso->fields, *iso->offsetMinutes);
+    const std::int64_t wall = zone.ToWallSeconds(instant.seconds);
     if (wall < kFirstWallSecond || wall > kLastWallSecond)
       throw UsageError("invalid date and time '" + std::string(text) +
                        "': with its zone offset it lies outside the years 1 to 9999 here");
-    // Written out in full, midnight too, like a time given without a zone.
-    return FormatDateTimeText(LocalDateTimeOf(wall), settings);
+    // The exact instant, with its local time written out in full, midnight too, like a time
+    // given without a zone.
+    return {FormatDateTimeText(LocalDateTimeOf(wall), settings), instant};
   }
   try {
-    return FormatDateTimeText(ParseTimeText(text, settings, currentYear), settings);
+    return {FormatDateTimeText(ParseTimeText(text, settings, currentYear), settings), std::nullopt};
   } catch (const TimeTextError& e) {
     if (notIso) throw *notIso;
     throw UsageError(std::string(e.what()) +

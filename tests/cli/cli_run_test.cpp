@@ -162,7 +162,8 @@ TEST(CliList, APathThatCannotBeReadIsNamedAndTheOthersStillListed) {
 }
 
 // One change command: its options, the preview it gives data/a.txt, and the times a.txt has
-// after the apply (seconds since 1970, nanoseconds).
+// after the apply (seconds since 1970, nanoseconds). A shift or a copy writes the exact instant,
+// fractions of a second included; a time given as text has none.
 struct ChangeCase {
   std::vector<std::string> options;
   const char* heading;  // the dry run's heading, up to the path column
@@ -181,12 +182,12 @@ std::vector<ChangeCase> ChangeCases(const Fixture& f) {
       {{"shift", "--write", "-90min", "--access", "+1y"},
        "Access Time          Access Preview       Write Time           Write Preview        Path",
        "01/10/2024 08:00:00  01/10/2025 08:00:00  02/29/2024 13:05:00  02/29/2024 11:35:00  ",
-       {1736492400, 0},
-       {f.aWrite.seconds - 5400, 0}},
+       {1736492400, f.aAccess.nanoseconds},
+       {f.aWrite.seconds - 5400, f.aWrite.nanoseconds}},
       {{"copy-other", "--access-from", "write"},
        "Access Time          Access Preview       Path",
        "01/10/2024 08:00:00  02/29/2024 13:05:00  ",
-       {f.aWrite.seconds, 0},
+       f.aWrite,
        f.aWrite},
       {{"copy-related", "--from", f.other, "--write"},
        "Write Time           Write Preview        Path  ",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@
 namespace stampwright::cli {
 namespace {
 
-TEST(TimeArgumentToText, GivesTheTimeTextOfAnIsoOrLocaleTime) {
+TEST(ReadTimeArgument, GivesTheTimeTextOfAnIsoOrLocaleTime) {
   testing::ScopedTimeZone berlin("Europe/Berlin");
   const RegionalSettings german = RegionalSettings::German();
   const RegionalSettings us = RegionalSettings::EnglishUnitedStates();
@@ -34,15 +35,46 @@ TEST(TimeArgumentToText, GivesTheTimeTextOfAnIsoOrLocaleTime) {
       {"29.02.2024 13:05", german, "29.02.2024 13:05:00"},
       {"2/29/2024 1:05:09 PM", us, "2/29/2024 1:05:09 PM"},
   };
-  for (const Case& c : cases) EXPECT_EQ(TimeArgumentToText(c.argument, c.settings, 2026), c.text);
+  for (const Case& c : cases)
+    EXPECT_EQ(ReadTimeArgument(c.argument, c.settings, 2026).text, c.text);
 
   for (const char* bad : {"31.02.2024", "tomorrow", "2024-02-29 25:00"})
-    EXPECT_THROW(TimeArgumentToText(bad, german, 2026), UsageError) << bad;
+    EXPECT_THROW(ReadTimeArgument(bad, german, 2026), UsageError) << bad;
+}
+
+// A time with its zone names an exact instant; one without is local wall-clock time. The two
+// passes of the repeated hour in Berlin have one text and two instants.
+TEST(ReadTimeArgument, ATimeWithItsZoneComesWithItsInstant) {
+  testing::ScopedTimeZone berlin("Europe/Berlin");
+  const RegionalSettings german = RegionalSettings::German();
+  struct Case {
+    const char* argument;
+    const char* text;
+    std::optional<std::int64_t> instant;  // seconds; nullopt: local wall-clock time
+  };
+  const Case cases[] = {
+      {"2024-07-01T12:00:00Z", "01.07.2024 14:00:00", 1719835200},
+      {"2024-01-01T00:30:00+05:30", "31.12.2023 20:00:00", 1704049200},
+      {"2024-10-27T00:30:00Z", "27.10.2024 02:30:00", 1729989000},
+      {"2024-10-27T01:30:00Z", "27.10.2024 02:30:00", 1729992600},
+      {"2024-10-27T02:30:00+01:00", "27.10.2024 02:30:00", 1729992600},
+      {"2024-10-27 02:30:00", "27.10.2024 02:30:00", std::nullopt},
+      {"27.10.2024 02:30", "27.10.2024 02:30:00", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const GivenTime given = ReadTimeArgument(c.argument, german, 2026);
+    EXPECT_EQ(given.text, c.text) << c.argument;
+    ASSERT_EQ(given.instant.has_value(), c.instant.has_value()) << c.argument;
+    if (c.instant) {
+      EXPECT_EQ(given.instant->seconds, *c.instant) << c.argument;
+      EXPECT_EQ(given.instant->nanoseconds, 0u);
+    }
+  }
 }
 
 // Where the date starts with the year, what the window shows begins like an ISO date without
 // being one; it is read in the settings all the same.
-TEST(TimeArgumentToText, ATextThatOnlyBeginsLikeIsoIsReadInTheSettings) {
+TEST(ReadTimeArgument, ATextThatOnlyBeginsLikeIsoIsReadInTheSettings) {
   RegionalSettings canada = RegionalSettings::EnglishUnitedStates();  // en_CA
   canada.dateOrder = DateOrder::YearMonthDay;
   canada.dateSeparator = "-";
@@ -68,22 +100,23 @@ TEST(TimeArgumentToText, ATextThatOnlyBeginsLikeIsoIsReadInTheSettings) {
       {"2024-03-07 \xE4\xB8\x8B\xE5\x8D\x88 01:05:09", hongKong,
        "2024-03-07 \xE4\xB8\x8B\xE5\x8D\x88 01:05:09"},
   };
-  for (const Case& c : cases) EXPECT_EQ(TimeArgumentToText(c.argument, c.settings, 2026), c.text);
+  for (const Case& c : cases)
+    EXPECT_EQ(ReadTimeArgument(c.argument, c.settings, 2026).text, c.text);
 
   // Neither: the ISO reading's reason is the one told.
   try {
-    TimeArgumentToText("2024-02-30 01:05:09 PM", canada, 2026);
+    ReadTimeArgument("2024-02-30 01:05:09 PM", canada, 2026);
     ADD_FAILURE() << "accepted the 30th of February";
   } catch (const UsageError& e) {
     EXPECT_NE(std::string(e.what()).find("no such day"), std::string::npos) << e.what();
   }
 }
 
-TEST(TimeArgumentToText, AZoneOffsetThatLeavesTheYears1To9999IsABadArgument) {
+TEST(ReadTimeArgument, AZoneOffsetThatLeavesTheYears1To9999IsABadArgument) {
   testing::ScopedTimeZone berlin("Europe/Berlin");
   for (const char* argument : {"9999-12-31T23:30:00-01:00", "0001-01-01T00:00:00+14:00"}) {
     try {
-      TimeArgumentToText(argument, RegionalSettings::German(), 2026);
+      ReadTimeArgument(argument, RegionalSettings::German(), 2026);
       ADD_FAILURE() << "accepted " << argument;
     } catch (const UsageError& e) {
       EXPECT_NE(std::string(e.what()).find("outside the years 1 to 9999"), std::string::npos)
@@ -93,7 +126,7 @@ TEST(TimeArgumentToText, AZoneOffsetThatLeavesTheYears1To9999IsABadArgument) {
 }
 
 // Every text the program shows, in every locale installed, can be given back as a time.
-TEST(TimeArgumentToText, EveryShownTextOfEveryInstalledLocaleReadsBack) {
+TEST(ReadTimeArgument, EveryShownTextOfEveryInstalledLocaleReadsBack) {
   std::vector<std::string> locales;
   if (FILE* list = popen("locale -a", "r")) {
     char line[256];
@@ -124,7 +157,7 @@ TEST(TimeArgumentToText, EveryShownTextOfEveryInstalledLocaleReadsBack) {
       const std::string dialogText = FormatDateTimeText(t, settings);
       for (const std::string& shown : {FormatTimeText(t, settings), dialogText}) {
         try {
-          EXPECT_EQ(TimeArgumentToText(shown, settings, 2026), dialogText)
+          EXPECT_EQ(ReadTimeArgument(shown, settings, 2026).text, dialogText)
               << locale << ": " << shown;
         } catch (const UsageError& e) {
           ADD_FAILURE() << locale << ": " << e.what();

@@ -23,14 +23,19 @@ std::uint64_t NumberOf(const std::string& text) {
   return result.ec == std::errc() ? n : 0;
 }
 
-std::string TimeTextOf(const std::optional<FileInstant>& instant, const RegionalSettings& settings,
-                       platform::LocalTimeZone& zone) {
+// Sets current time kind, and its preview, to the instant read and its text.
+void SetReadTime(FileEntry& e, TimeKind kind, const std::optional<FileInstant>& instant,
+                 const RegionalSettings& settings, platform::LocalTimeZone& zone) {
   // No birth time on this file system: the text stays empty.
-  if (!instant) return {};
+  if (!instant) {
+    e.SetTimeAndPreview(kind, {});
+    return;
+  }
   try {
-    return FileTimeToText(*instant, settings, zone);
+    e.SetTimeAndPreview(kind, FileTimeToText(*instant, settings, zone), *instant);
   } catch (const TimeRangeError&) {
-    return {};
+    // No time text can hold it: an empty text and no instant, so that it is never written back.
+    e.SetTimeAndPreview(kind, {});
   }
 }
 
@@ -125,9 +130,9 @@ FileEntry MakeEntry(std::string_view path, std::string_view name, bool isDirecto
   e.SetText(ColumnKind::FileSize, isDirectory ? std::string("0") : NumberText(size));
   if (!isDirectory) e.SetText(ColumnKind::FileExt, FileExtOf(path));
   e.SetText(ColumnKind::FileType, isDirectory ? "folder" : "file");
-  e.SetTimeAndPreview(TimeKind::Create, TimeTextOf(times.birth, settings, zone));
-  e.SetTimeAndPreview(TimeKind::Access, TimeTextOf(times.access, settings, zone));
-  e.SetTimeAndPreview(TimeKind::Write, TimeTextOf(times.write, settings, zone));
+  SetReadTime(e, TimeKind::Create, times.birth, settings, zone);
+  SetReadTime(e, TimeKind::Access, times.access, settings, zone);
+  SetReadTime(e, TimeKind::Write, times.write, settings, zone);
   return e;
 }
 

@@ -35,9 +35,9 @@ struct ReadSummary {
 std::string DescribeReadProblems(const ReadSummary& summary);
 
 // The entry for an item reached through path (name is its last part): texts as listed, times as
-// time texts with previews equal to them, FileSize "0" for a folder until its total is known. A
-// time that no time text can hold (outside years 1 to 9999) gives an empty text, like a missing
-// birth time, so that it is never written back.
+// their exact instants and time texts with previews equal to them, FileSize "0" for a folder
+// until its total is known. A time that no time text can hold (outside years 1 to 9999) gives an
+// empty text without an instant, like a missing birth time, so that it is never written back.
 FileEntry MakeEntry(std::string_view path, std::string_view name, bool isDirectory,
                     std::uint64_t size, const platform::ItemTimes& times,
                     const RegionalSettings& settings, platform::LocalTimeZone& zone);

@@ -27,13 +27,11 @@ ApplySnapshot TakeApplySnapshot(const Catalogue& catalogue) {
     ApplyItem& item = snapshot.items.emplace_back();
     item.path = e.FullPath();
     for (TimeKind t : kTimeKinds) {
-      const std::string& preview = e.PreviewTime(t);
-      const std::string& current = e.CurrentTime(t);
-      // A preview that follows its current time is the very same text: no need to compare.
-      if (&preview == &current || preview == current) continue;
+      if (!e.PreviewDiffers(t)) continue;
       const auto i = static_cast<std::size_t>(t);
-      item.previews[i] = preview;
-      item.current[i] = current;
+      item.previews[i] = e.PreviewTime(t);
+      item.current[i] = e.CurrentTime(t);
+      item.instants[i] = e.PreviewInstant(t);
     }
     item.walkIndex = walkIndex;
   });
@@ -42,9 +40,10 @@ ApplySnapshot TakeApplySnapshot(const Catalogue& catalogue) {
 
 namespace {
 
-// Reads the preview texts of the items of one run into instants. A change operation often gives
-// many entries the same text, so the instant of the last text of each kind is reused while the
-// text stays the same. The texts it keeps are views into the snapshot, which outlives the run.
+// The instants to write for the items of one run: a preview's own instant, or else its text read
+// as local time. A change operation often gives many entries the same text, so the instant of
+// the last text of each kind is reused while the text stays the same. The texts it keeps are
+// views into the snapshot, which outlives the run.
 class PreviewReader {
  public:
   explicit PreviewReader(const RegionalSettings& settings) : settings_(settings) {}
@@ -53,7 +52,11 @@ class PreviewReader {
   WantedTimes Read(const ApplyItem& item) {
     WantedTimes wanted;
     for (std::size_t k = 0; k < 3; ++k) {
-      if (item.previews[k] == item.current[k]) continue;
+      if (!item.Writes(k)) continue;
+      if (item.instants[k]) {
+        wanted[k] = item.instants[k];
+        continue;
+      }
       if (!known_[k] || item.previews[k] != lastText_[k]) {
         known_[k] = false;
         lastInstant_[k] = TextToFileTime(item.previews[k], settings_, zone_);
@@ -231,8 +234,7 @@ void MergeApplyResult(Catalogue& catalogue, const ApplySnapshot& snapshot,
       case ApplyStatus::Written:
         for (TimeKind t : kTimeKinds) {
           const auto i = static_cast<std::size_t>(t);
-          if (item.previews[i] != item.current[i])
-            node.entry.SetTimeAndPreview(t, item.previews[i]);
+          if (item.Writes(i)) node.entry.SetTimeAndPreview(t, item.previews[i], item.instants[i]);
         }
         node.entry.PendingWrite = false;
         break;

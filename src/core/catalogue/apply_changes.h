@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,14 +20,20 @@ namespace stampwright {
 //   3. MergeApplyResult + ApplyReport (GUI thread): brings the entries up to date, builds the text.
 // ListController::ApplyChanges does all three at once.
 
-// One checked entry: where it is written and what with. Texts in the order Create, Access, Write.
-// A kind whose preview equals its current time has nothing to write and holds two empty texts,
-// so that a snapshot of a large list costs little.
+// One checked entry: where it is written and what with, in the order Create, Access, Write: the
+// preview's text and, when the preview stands for an exact instant, that instant, which is what
+// is written; a preview without one is read from its text (local wall-clock time). A kind whose
+// preview is its current time (FileEntry::PreviewDiffers) has nothing to write and holds two
+// empty texts and no instant, so that a snapshot of a large list costs little.
 struct ApplyItem {
   std::string path;
   std::array<std::string, 3> previews;
   std::array<std::string, 3> current;
+  std::array<std::optional<FileInstant>, 3> instants;
   std::size_t walkIndex = 0;  // the entry's position in a walk over all entries
+
+  // Whether kind k is to be written.
+  bool Writes(std::size_t k) const { return instants[k].has_value() || previews[k] != current[k]; }
 };
 
 struct ApplySnapshot {
@@ -68,7 +75,8 @@ ApplyResult WriteApplySnapshotOnThreads(const ApplySnapshot& snapshot,
                                         const RegionalSettings& settings, platform::FileSystem& fs,
                                         unsigned threads, const ProgressCallback& progress = {});
 
-// In one update: a written entry takes its previews as current times and PendingWrite false; a
+// In one update: a written entry takes its previews (texts and instants) as current times and
+// PendingWrite false; a
 // failed one gets PendingWrite true; others stay. An entry no longer at its place (the list changed
 // meanwhile) is left alone.
 void MergeApplyResult(Catalogue& catalogue, const ApplySnapshot& snapshot,

@@ -117,38 +117,105 @@ void FileEntry::SetText(ColumnKind kind, std::string value) {
     return;
   }
   if (own >= kPreviewBase) {
-    const int t = own - kPreviewBase;
-    if (value == own_[kCurrentBase + t]) {
-      previewFollowsCurrent_ |= static_cast<std::uint8_t>(1u << t);
-      SetRare(kind, {});
-    } else {
-      previewFollowsCurrent_ &= static_cast<std::uint8_t>(~(1u << t));
-      SetRare(kind, std::move(value));
-    }
+    SetPreview(own - kPreviewBase, std::move(value), std::nullopt);
     return;
   }
   if (own >= kCurrentBase) {
-    const int t = own - kCurrentBase;
-    const ColumnKind preview = PreviewKindOf(static_cast<TimeKind>(t));
-    if (previewFollowsCurrent_ & (1u << t)) {
-      // The preview keeps the text it had; it stops following unless the new text is the same.
-      if (value != own_[own]) {
-        SetRare(preview, own_[own]);
-        previewFollowsCurrent_ &= static_cast<std::uint8_t>(~(1u << t));
-      }
-    } else if (value == Text(preview)) {
-      previewFollowsCurrent_ |= static_cast<std::uint8_t>(1u << t);
-      SetRare(preview, {});
-    }
+    SetCurrent(own - kCurrentBase, std::move(value), std::nullopt);
+    return;
   }
   own_[own] = std::move(value);
 }
 
-void FileEntry::SetTimeAndPreview(TimeKind t, std::string v) {
+std::optional<FileInstant> FileEntry::Slot(int slot) const {
+  if (instantNanos_[slot] == kNoInstant) return std::nullopt;
+  return FileInstant{instantSeconds_[slot], instantNanos_[slot]};
+}
+
+void FileEntry::SetSlot(int slot, std::optional<FileInstant> instant) {
+  instantSeconds_[slot] = instant ? instant->seconds : 0;
+  instantNanos_[slot] = instant ? instant->nanoseconds : kNoInstant;
+}
+
+void FileEntry::SetFollows(int t, bool follows) {
+  if (follows)
+    previewFollowsCurrent_ |= static_cast<std::uint8_t>(1u << t);
+  else
+    previewFollowsCurrent_ &= static_cast<std::uint8_t>(~(1u << t));
+}
+
+namespace {
+
+// Two times are the same when their texts are, unless both have instants and these differ (the
+// two passes of a repeated hour, or fractions of a second that a text does not show).
+bool SameTime(const std::string& text1, const std::optional<FileInstant>& instant1,
+              const std::string& text2, const std::optional<FileInstant>& instant2) {
+  return text1 == text2 && (!instant1 || !instant2 || *instant1 == *instant2);
+}
+
+}  // namespace
+
+void FileEntry::SetPreview(int t, std::string text, std::optional<FileInstant> instant) {
+  const ColumnKind preview = PreviewKindOf(static_cast<TimeKind>(t));
+  if (SameTime(text, instant, own_[kCurrentBase + t], Slot(t))) {
+    SetFollows(t, true);
+    SetRare(preview, {});
+    SetSlot(kPreviewSlot + t, std::nullopt);
+  } else {
+    SetFollows(t, false);
+    SetRare(preview, std::move(text));
+    SetSlot(kPreviewSlot + t, instant);
+  }
+}
+
+void FileEntry::SetCurrent(int t, std::string text, std::optional<FileInstant> instant) {
+  std::string& current = own_[kCurrentBase + t];
+  const ColumnKind preview = PreviewKindOf(static_cast<TimeKind>(t));
+  if (Follows(t)) {
+    // The preview keeps the time it had; it stops following unless the new time is the same.
+    if (text != current || instant != Slot(t)) {
+      SetRare(preview, current);
+      SetSlot(kPreviewSlot + t, Slot(t));
+      SetFollows(t, false);
+    }
+  } else if (SameTime(text, instant, Text(preview), Slot(kPreviewSlot + t))) {
+    SetFollows(t, true);
+    SetRare(preview, {});
+    SetSlot(kPreviewSlot + t, std::nullopt);
+  }
+  current = std::move(text);
+  SetSlot(t, instant);
+}
+
+std::optional<FileInstant> FileEntry::CurrentInstant(TimeKind t) const {
+  return Slot(static_cast<int>(t));
+}
+
+std::optional<FileInstant> FileEntry::PreviewInstant(TimeKind t) const {
+  const int i = static_cast<int>(t);
+  return Follows(i) ? Slot(i) : Slot(kPreviewSlot + i);
+}
+
+void FileEntry::SetPreviewInstant(TimeKind t, FileInstant instant, std::string text) {
+  SetPreview(static_cast<int>(t), std::move(text), instant);
+}
+
+void FileEntry::SetTimeAndPreview(TimeKind t, std::string v, std::optional<FileInstant> instant) {
   const int i = static_cast<int>(t);
   own_[kCurrentBase + i] = std::move(v);
+  SetSlot(i, instant);
   SetRare(PreviewKindOf(t), {});
-  previewFollowsCurrent_ |= static_cast<std::uint8_t>(1u << i);
+  SetSlot(kPreviewSlot + i, std::nullopt);
+  SetFollows(i, true);
+}
+
+bool FileEntry::PreviewDiffers(TimeKind t) const {
+  const int i = static_cast<int>(t);
+  if (Follows(i)) return false;
+  const std::optional<FileInstant> current = Slot(i);
+  const std::optional<FileInstant> preview = Slot(kPreviewSlot + i);
+  if (current && preview) return *current != *preview;
+  return Text(PreviewKindOf(t)) != own_[kCurrentBase + i];
 }
 
 std::size_t FileEntry::HeapBytes() const {

@@ -316,6 +316,18 @@ FileInstant TextToFileTime(std::string_view text, const RegionalSettings& settin
   return FileInstant{zone.ToUtcSeconds(WallSecondsOf(local)), 0};
 }
 
+WallTimeInstant ReadWallTimeText(std::string_view text, const RegionalSettings& settings,
+                                 platform::LocalTimeZone& zone) {
+  const int currentYear = LocalDateTimeOf(zone.NowWallSeconds()).year;
+  const LocalDateTime local = ParseTimeText(text, settings, currentYear);
+  const platform::LocalTimeZone::WallTimeReading reading = zone.ReadWallTime(WallSecondsOf(local));
+  WallTimeInstant result;
+  result.instant = FileInstant{reading.first, 0};
+  if (reading.Repeated()) result.secondOccurrence = FileInstant{reading.second, 0};
+  result.skipped = reading.skipped;
+  return result;
+}
+
 std::string FileTimeToText(FileInstant instant, const RegionalSettings& settings) {
   platform::LocalTimeZone zone;
   return FileTimeToText(instant, settings, zone);

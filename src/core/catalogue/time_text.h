@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -40,9 +41,20 @@ LocalDateTime ParseTimeText(std::string_view text, const RegionalSettings& setti
 // seconds (finer parts are dropped, not rounded). Throws TimeRangeError.
 std::string FileTimeToText(FileInstant instant, const RegionalSettings& settings,
                            platform::LocalTimeZone& zone);
-// Time text to file time (UTC), nanoseconds zero; throws TimeTextError.
+// Time text to file time (UTC), nanoseconds zero; throws TimeTextError. A local time that occurs
+// twice (when clocks go back) gives its first occurrence; one that never occurs (when clocks go
+// forward) lands as far past the change as it lies past the start of the gap.
 FileInstant TextToFileTime(std::string_view text, const RegionalSettings& settings,
                            platform::LocalTimeZone& zone);
+
+// A time text read as TextToFileTime reads it, with what made it ambiguous.
+struct WallTimeInstant {
+  FileInstant instant;                          // what TextToFileTime gives
+  std::optional<FileInstant> secondOccurrence;  // set when the local time occurs twice
+  bool skipped = false;                         // the local time never occurs
+};
+WallTimeInstant ReadWallTimeText(std::string_view text, const RegionalSettings& settings,
+                                 platform::LocalTimeZone& zone);
 
 // The same in the zone in force now; for single conversions. Many conversions in a row are
 // cheaper through one LocalTimeZone.

@@ -12,7 +12,7 @@ namespace {
 
 bool ChangesSomething(const ApplyItem& item) {
   for (std::size_t k = 0; k < item.previews.size(); ++k)
-    if (item.previews[k] != item.current[k]) return true;
+    if (item.Writes(k)) return true;
   return false;
 }
 
@@ -154,12 +154,13 @@ void MergeUndoResult(Catalogue& catalogue, const UndoRun& run, const RegionalSet
 
   UpdateBracket bracket(catalogue);
   platform::LocalTimeZone zone;
-  // A time no time text can hold shows as an empty text, as when the entry was read.
-  const auto text = [&](FileInstant instant) {
+  // A time no time text can hold shows as an empty text without an instant, as when the entry was
+  // read, so that it is never written back.
+  const auto SetRestored = [&](FileEntry& entry, TimeKind kind, FileInstant instant) {
     try {
-      return FileTimeToText(instant, settings, zone);
+      entry.SetTimeAndPreview(kind, FileTimeToText(instant, settings, zone), instant);
     } catch (const TimeRangeError&) {
-      return std::string();
+      entry.SetTimeAndPreview(kind, std::string());
     }
   };
   bool changed = false;
@@ -167,11 +168,14 @@ void MergeUndoResult(Catalogue& catalogue, const UndoRun& run, const RegionalSet
     const auto it = restored.find(node.entry.FullPath());
     if (it == restored.end()) return;
     const JournalEntry& e = *it->second.entry;
-    node.entry.SetTimeAndPreview(TimeKind::Create, it->second.creationRestored
-                                                       ? text(*e.birth)
-                                                       : node.entry.CurrentTime(TimeKind::Create));
-    node.entry.SetTimeAndPreview(TimeKind::Access, text(e.access));
-    node.entry.SetTimeAndPreview(TimeKind::Write, text(e.write));
+    if (it->second.creationRestored) {
+      SetRestored(node.entry, TimeKind::Create, *e.birth);
+    } else {
+      node.entry.SetTimeAndPreview(TimeKind::Create, node.entry.CurrentTime(TimeKind::Create),
+                                   node.entry.CurrentInstant(TimeKind::Create));
+    }
+    SetRestored(node.entry, TimeKind::Access, e.access);
+    SetRestored(node.entry, TimeKind::Write, e.write);
     node.entry.PendingWrite = false;
     changed = true;
   });

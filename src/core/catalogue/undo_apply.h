@@ -23,7 +23,7 @@ struct RecordedJournal {
 };
 
 // Records in journalFile, before anything is written, the times on disk of every snapshot item
-// that the apply is going to change (one of its previews differs from its current text; the
+// that the apply is going to change (one of its kinds is written, ApplyItem::Writes; the
 // others are left exactly as they are). An item that cannot be read is left out: its write fails
 // and there is nothing to restore. Throws JournalError when the journal cannot be written: the
 // apply must then stop before it touches any file. An item whose times are in known (read
@@ -61,8 +61,8 @@ UndoRun UndoJournal(std::vector<JournalEntry> entries, platform::FileSystem& fs,
 std::string UndoReport(const UndoRun& run, const RegionalSettings& settings);
 
 // In one update: every entry of the list whose path an undo restored takes the restored times
-// as its current times and previews (its creation time only where the undo wrote it back), and
-// PendingWrite false.
+// (instants and their texts) as its current times and previews (its creation time only where the
+// undo wrote it back), and PendingWrite false.
 void MergeUndoResult(Catalogue& catalogue, const UndoRun& run, const RegionalSettings& settings);
 
 }  // namespace stampwright

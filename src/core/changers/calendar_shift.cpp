@@ -79,20 +79,35 @@ void AddMonths(Moment& m, std::int64_t months) {
 
 }  // namespace
 
-std::optional<LocalDateTime> ShiftDateTime(const LocalDateTime& base, const ShiftAmounts& a) {
+namespace {
+
+bool AnyHopeless(const ShiftAmounts& a) {
   for (const std::int64_t n : a.n)
-    if (n > kHopeless || n < -kHopeless) return std::nullopt;
+    if (n > kHopeless || n < -kHopeless) return true;
+  return false;
+}
+
+// Days, then months, then years; nullopt when the date strays beyond any way back.
+bool ShiftDate(Moment& m, const ShiftAmounts& a) {
+  m.days += a[Piece::Days];
+  // Between steps, a date far outside the calendar cannot come back inside it.
+  if (m.days > kHopeless || m.days < -kHopeless) return false;
+  AddMonths(m, a[Piece::Months]);
+  AddMonths(m, a[Piece::Years] * 12);
+  return true;
+}
+
+}  // namespace
+
+std::optional<LocalDateTime> ShiftDateTime(const LocalDateTime& base, const ShiftAmounts& a) {
+  if (AnyHopeless(a)) return std::nullopt;
 
   Moment m{WideDaysFromCivil(base.year, base.month, base.day),
            std::int64_t{base.hour} * 3600 + base.minute * 60 + base.second};
   AddSeconds(m, a[Piece::Seconds]);
   AddSeconds(m, a[Piece::Minutes] * 60);
   AddSeconds(m, a[Piece::Hours] * 3600);
-  m.days += a[Piece::Days];
-  // Between steps, a date far outside the calendar cannot come back inside it.
-  if (m.days > kHopeless || m.days < -kHopeless) return std::nullopt;
-  AddMonths(m, a[Piece::Months]);
-  AddMonths(m, a[Piece::Years] * 12);
+  if (!ShiftDate(m, a)) return std::nullopt;
 
   const CivilDate c = WideCivilFromDays(m.days);
   if (c.year < 1 || c.year > 9999) return std::nullopt;
@@ -104,6 +119,16 @@ std::optional<LocalDateTime> ShiftDateTime(const LocalDateTime& base, const Shif
   out.minute = static_cast<int>(m.seconds / 60 % 60);
   out.second = static_cast<int>(m.seconds % 60);
   return out;
+}
+
+std::optional<std::int64_t> ShiftWallDate(std::int64_t wallSeconds, const ShiftAmounts& a) {
+  if (AnyHopeless(a)) return std::nullopt;
+  Moment m{0, 0};
+  AddSeconds(m, wallSeconds);
+  if (!ShiftDate(m, a)) return std::nullopt;
+  const std::int64_t wall = m.days * 86400 + m.seconds;
+  if (wall < kFirstWallSecond || wall > kLastWallSecond) return std::nullopt;
+  return wall;
 }
 
 }  // namespace stampwright

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "core/catalogue/calendar.h"
@@ -14,5 +15,11 @@ namespace stampwright {
 // Returns nullopt when the result lies outside the years 1 to 9999, which a time text cannot
 // hold. Steps in between may leave that range as long as the result is back inside it.
 std::optional<LocalDateTime> ShiftDateTime(const LocalDateTime& base, const ShiftAmounts& amounts);
+
+// Moves the date of a local wall-clock time (wall-clock seconds, WallSecondsOf) by the days, then
+// the months, then the years of the amounts, each month or year step with the month-end rule
+// above; the time of day stays and the hours, minutes and seconds are not looked at. Returns
+// nullopt when the result lies outside the years 1 to 9999.
+std::optional<std::int64_t> ShiftWallDate(std::int64_t wallSeconds, const ShiftAmounts& amounts);
 
 }  // namespace stampwright

@@ -65,7 +65,7 @@ std::size_t CopyFromRelatedFiles(Catalogue& catalogue, const RegionalSettings& s
 
   // Search and make every text first; then only the catalogue changes.
   std::vector<RelatedMatch> matches = SearchRelatedFiles(catalogue, dir);
-  std::vector<PerKind<std::string>> texts(matches.size());
+  std::vector<PerKind<std::string>> texts(matches.size());  // empty: the preview stays
   platform::LocalTimeZone zone;
   for (std::size_t i = 0; i < matches.size(); ++i) {
     const platform::ItemTimes& t = matches[i].times;
@@ -86,7 +86,10 @@ std::size_t CopyFromRelatedFiles(Catalogue& catalogue, const RegionalSettings& s
     FileEntry& e = matches[i].target->entry;
     for (const TimeKind kind : kTimeKinds) {
       std::string& text = texts[i][kind];
-      if (!text.empty()) e.SetPreviewTime(kind, std::move(text));
+      if (text.empty()) continue;
+      const platform::ItemTimes& t = matches[i].times;
+      const PerKind<std::optional<FileInstant>> found = {t.birth, t.access, t.write};
+      e.SetPreviewInstant(kind, *found[kind], std::move(text));
     }
     e.SetText(ColumnKind::CopyFromFileName, std::move(matches[i].name));
     e.SetText(ColumnKind::CopyFromFullPath, std::move(matches[i].fullPath));

@@ -21,7 +21,8 @@ CatalogueNode* FindCheckedEntryByName(Catalogue& catalogue, std::string_view nam
 std::vector<RelatedMatch> SearchRelatedFiles(Catalogue& catalogue, const std::string& dir);
 
 // Copies from same-named items in another folder tree: gives each checked entry that an item of
-// folder (or below it) matches the times of its last match, for the kinds taking part, with the
+// folder (or below it) matches the times of its last match (exact instants, nanoseconds included,
+// with their time texts), for the kinds taking part, with the
 // found item's name and full path in CopyFromFileName and CopyFromFullPath, and marks it for
 // writing. Entries without a match stay untouched. A found time that the item does not have (no
 // birth time) or that no time text can hold (outside the years 1 to 9999) leaves that preview as

@@ -1,27 +1,59 @@
 #include "core/changers/piece_change.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/catalogue/calendar.h"
-#include "core/catalogue/current_year.h"
+#include "core/catalogue/time_text.h"
 #include "core/changers/shift_amounts.h"
+#include "core/changers/shift_instant.h"
 #include "core/changers/shift_time_text.h"
 #include "core/platform/time_zone.h"
 
 namespace stampwright {
 namespace {
 
+struct ShiftedTime {
+  FileInstant instant;
+  std::string text;
+};
+
 // One checked entry's new previews, computed before anything is changed.
 struct ShiftedEntry {
   CatalogueNode* node;
-  PerKind<std::optional<std::string>> previews;
+  PerKind<std::optional<ShiftedTime>> previews;
+};
+
+// Tells about the shifted times that landed on a local time the clocks skipped: the first of
+// them, and how many more.
+class SkippedTimeNote {
+ public:
+  void Add(TimeKind kind, const std::string& path, const LocalDateTime& skipped,
+           const std::string& taken, const RegionalSettings& settings) {
+    if (count_++ > 0) return;
+    first_ = std::string(KindName(kind)) + " time of " + path + ": " +
+             FormatDateTimeText(skipped, settings) +
+             " does not occur here (the clocks go forward that night); " + taken + " is taken";
+  }
+  std::string Text() const {
+    if (count_ == 0) return {};
+    std::string text = first_;
+    if (count_ > 1)
+      text += " (and " + std::to_string(count_ - 1) + " more time" + (count_ > 2 ? "s" : "") +
+              " moved past a skipped hour)";
+    return text;
+  }
+
+ private:
+  std::size_t count_ = 0;
+  std::string first_;
 };
 
 }  // namespace
 
-void PieceChange(Catalogue& catalogue, const RegionalSettings& settings, const PerKind<bool>& take,
-                 const PerKind<KindShift>& shifts) {
+std::string PieceChange(Catalogue& catalogue, const RegionalSettings& settings,
+                        const PerKind<bool>& take, const PerKind<KindShift>& shifts) {
   // Every amount of the kinds taking part first: a bad field changes nothing.
   PerKind<ShiftAmounts> amounts;
   for (const TimeKind kind : kTimeKinds) {
@@ -34,20 +66,28 @@ void PieceChange(Catalogue& catalogue, const RegionalSettings& settings, const P
   }
 
   // Then every result: a shift out of the calendar changes nothing either.
-  const int currentYear = CurrentLocalYear();
+  platform::LocalTimeZone zone;
   std::vector<ShiftedEntry> shifted;
+  SkippedTimeNote note;
   catalogue.WalkChecked([&](CatalogueNode& node) {
     ShiftedEntry& s = shifted.emplace_back(ShiftedEntry{&node, {}});
     for (const TimeKind kind : kTimeKinds) {
-      const std::string& base = node.entry.CurrentTime(kind);
+      const std::string& text = node.entry.CurrentTime(kind);
       // No time of this kind (no birth time on this file system): the preview stays.
-      if (!take[kind] || base.empty()) continue;
-      try {
-        s.previews[kind] = ShiftTimeText(base, amounts[kind], settings, currentYear);
-      } catch (const ShiftRangeError& e) {
+      if (!take[kind] || text.empty()) continue;
+      // The exact time the file has; a time known as text alone is read as local time.
+      const std::optional<FileInstant> known = node.entry.CurrentInstant(kind);
+      const FileInstant base = known ? *known : TextToFileTime(text, settings, zone);
+      const std::optional<ShiftedInstant> result = ShiftInstant(base, amounts[kind], zone);
+      if (!result) {
         throw ShiftRangeError(std::string(KindName(kind)) + " time of " + node.entry.FullPath() +
-                              ": " + e.what() + "; nothing was changed");
+                              ": shifting '" + text +
+                              "' gives a date outside the years 1 to 9999; nothing was changed");
       }
+      ShiftedTime& time = s.previews[kind].emplace(
+          ShiftedTime{result->instant, FileTimeToText(result->instant, settings, zone)});
+      if (result->skippedLocalTime)
+        note.Add(kind, node.entry.FullPath(), *result->skippedLocalTime, time.text, settings);
     }
   });
 
@@ -55,11 +95,13 @@ void PieceChange(Catalogue& catalogue, const RegionalSettings& settings, const P
   for (ShiftedEntry& s : shifted) {
     for (const TimeKind kind : kTimeKinds) {
       auto& preview = s.previews[kind];
-      if (preview) s.node->entry.SetPreviewTime(kind, std::move(*preview));
+      if (preview)
+        s.node->entry.SetPreviewInstant(kind, preview->instant, std::move(preview->text));
     }
     s.node->entry.PendingWrite = true;
   }
   catalogue.MarkDataChanged();
+  return note.Text();
 }
 
 }  // namespace stampwright

@@ -17,12 +17,17 @@ struct KindShift {
 };
 
 // Shifts: each checked entry's preview of every kind taking part becomes its current time of that
-// kind shifted by the kind's pieces, forward when plus, back otherwise. An entry without a time of
-// a kind (an empty text) keeps its preview of that kind. Every amount and every result is checked
+// kind shifted by the kind's pieces, forward when plus, back otherwise, as an exact instant
+// (ShiftInstant, changers/shift_instant.h: hours, minutes and seconds are elapsed time; days,
+// months and years keep the local time of day) with its time text; fractions of a second stay.
+// A current time known as text alone is read as local time. An entry without a time of a kind
+// (an empty text) keeps its preview of that kind. Every amount and every result is checked
 // before anything changes: PieceAmountError (a bad amount, naming the kind and the field),
 // ShiftRangeError (a result outside the years 1 to 9999) and TimeTextError (a current time that
 // cannot be read) leave the catalogue as it was. Changes happen inside one update bracket.
-void PieceChange(Catalogue& catalogue, const RegionalSettings& settings, const PerKind<bool>& take,
-                 const PerKind<KindShift>& shifts);
+// Returns what to tell the user: that a result landed on a local time the clocks skipped and was
+// moved forward by the gap (the first such time and how many more); empty when nothing.
+std::string PieceChange(Catalogue& catalogue, const RegionalSettings& settings,
+                        const PerKind<bool>& take, const PerKind<KindShift>& shifts);
 
 }  // namespace stampwright

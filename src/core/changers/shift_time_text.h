@@ -15,10 +15,12 @@ class ShiftRangeError : public std::range_error {
   explicit ShiftRangeError(const std::string& message) : std::range_error(message) {}
 };
 
-// The time text baseText shifted by the amounts (ShiftDateTime, changers/calendar_shift.h),
-// written as a time text: the date, and the time of day unless it is exactly midnight.
-// Throws TimeTextError when baseText cannot be read (one- and two-digit years fall in the
-// 100-year window around currentYear) and ShiftRangeError when the result leaves the calendar.
+// The time text baseText, read as local time in the zone in force (a time that occurs twice as
+// its first occurrence), shifted by the amounts (ShiftInstant, changers/shift_instant.h: hours,
+// minutes and seconds elapsed, days, months and years on the calendar) and written as a time
+// text: the date, and the time of day unless it is exactly midnight. Throws TimeTextError when
+// baseText cannot be read (one- and two-digit years fall in the 100-year window around
+// currentYear) and ShiftRangeError when the result leaves the calendar.
 std::string ShiftTimeText(std::string_view baseText, const ShiftAmounts& amounts,
                           const RegionalSettings& settings, int currentYear);
 

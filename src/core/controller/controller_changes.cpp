@@ -26,16 +26,26 @@ std::vector<bool> ShowCopyFromColumns(ListController& controller) {
 
 }  // namespace
 
-void ListController::SimpleChange(const PerKind<bool>& take, const PerKind<std::string>& texts) {
-  if (!RecordChangeFlags(take)) return;
-  stampwright::SimpleChange(catalogue_, take, texts);
+std::string ListController::SimpleChange(const PerKind<bool>& take,
+                                         const PerKind<std::string>& texts) {
+  PerKind<GivenTime> times;
+  for (const TimeKind kind : kTimeKinds) times[kind].text = texts[kind];
+  return SimpleChange(take, times);
 }
 
-void ListController::PieceChange(const PerKind<bool>& take, const PerKind<KindShift>& shifts) {
-  if (!AnyKind(take)) return;
+std::string ListController::SimpleChange(const PerKind<bool>& take,
+                                         const PerKind<GivenTime>& times) {
+  if (!RecordChangeFlags(take)) return {};
+  return stampwright::SimpleChange(catalogue_, settings_, take, times);
+}
+
+std::string ListController::PieceChange(const PerKind<bool>& take,
+                                        const PerKind<KindShift>& shifts) {
+  if (!AnyKind(take)) return {};
   // Flags are recorded only once every amount and result was found good.
-  stampwright::PieceChange(catalogue_, settings_, take, shifts);
+  std::string note = stampwright::PieceChange(catalogue_, settings_, take, shifts);
   RecordChangeFlags(take);
+  return note;
 }
 
 void ListController::CopyFromOtherDate(const PerKind<bool>& take, const PerKind<TimeKind>& source) {

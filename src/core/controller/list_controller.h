@@ -15,6 +15,7 @@
 #include "core/catalogue/undo_history.h"
 #include "core/changers/piece_change.h"
 #include "core/changers/related_files.h"
+#include "core/changers/simple_change.h"
 #include "core/columns/cell_text.h"
 #include "core/columns/column_layout.h"
 #include "core/columns/config_store.h"
@@ -111,12 +112,17 @@ class ListController {
   // checked entries, in walk order, inside one update bracket. Unchecked entries are never
   // touched; checked entries below unchecked folders are.
 
-  // Fixed times (SimpleChange, changers/simple_change.h); each text is made by
-  // SimpleChangeRowText (changers/simple_change_row.h).
-  void SimpleChange(const PerKind<bool>& take, const PerKind<std::string>& texts);
+  // Fixed times (SimpleChange, changers/simple_change.h): local wall-clock time texts, as made by
+  // SimpleChangeRowText (changers/simple_change_row.h), or times given with their instants.
+  // Returns what to tell the user about a local time that occurs twice (the first occurrence is
+  // taken) or never; empty when nothing.
+  std::string SimpleChange(const PerKind<bool>& take, const PerKind<std::string>& texts);
+  std::string SimpleChange(const PerKind<bool>& take, const PerKind<GivenTime>& times);
 
   // Shifts (PieceChange, changers/piece_change.h). Errors leave entries and flags as they were.
-  void PieceChange(const PerKind<bool>& take, const PerKind<KindShift>& shifts);
+  // Returns what to tell the user about results moved past a skipped local hour; empty when
+  // nothing.
+  std::string PieceChange(const PerKind<bool>& take, const PerKind<KindShift>& shifts);
 
   // Copies among an entry's own current times (CopyFromOtherDate,
   // changers/copy_from_other_date.h): each kind taking part from its source kind.

@@ -54,26 +54,37 @@ std::int64_t LocalTimeZone::OffsetAt(std::int64_t utcSeconds) {
   return slot.state == DaySlot::kUniform ? slot.offsetAtStart : LibcOffsetAt(utcSeconds);
 }
 
-std::int64_t LocalTimeZone::ToUtcSeconds(std::int64_t wallSeconds) {
+LocalTimeZone::WallTimeReading LocalTimeZone::ReadWallTime(std::int64_t wallSeconds) {
   // Offsets never reach a day, so the instant lies within a day of the wall-clock count; the
   // offsets in force a day before and a day after are the candidates.
   const std::int64_t before = OffsetAt(wallSeconds - kSecondsPerDay);
   const std::int64_t after = OffsetAt(wallSeconds + kSecondsPerDay);
-  if (before == after && OffsetAt(wallSeconds - before) == before) return wallSeconds - before;
+  WallTimeReading reading;
+  if (before == after && OffsetAt(wallSeconds - before) == before) {
+    reading.first = reading.second = wallSeconds - before;
+    return reading;
+  }
 
   // An instant t reads as the wall-clock time when the offset in force at t is wall - t.
   bool found = false;
-  std::int64_t first = 0;
   for (const std::int64_t offset :
        {before, after, OffsetAt(wallSeconds - before), OffsetAt(wallSeconds - after)}) {
     const std::int64_t t = wallSeconds - offset;
-    if (OffsetAt(t) == offset && (!found || t < first)) {
-      first = t;
+    if (OffsetAt(t) != offset) continue;
+    if (!found) {
+      reading.first = reading.second = t;
       found = true;
+    } else if (t < reading.first) {
+      reading.first = t;
+    } else if (t > reading.second) {
+      reading.second = t;
     }
   }
-  if (found) return first;
-  return wallSeconds - before;  // in the skipped hour
+  if (!found) {  // in the skipped hour
+    reading.first = reading.second = wallSeconds - before;
+    reading.skipped = true;
+  }
+  return reading;
 }
 
 FileInstant NowInstant() {

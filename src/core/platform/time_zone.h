@@ -32,13 +32,23 @@ class LocalTimeZone {
 
   std::int64_t ToWallSeconds(std::int64_t utcSeconds) { return utcSeconds + OffsetAt(utcSeconds); }
 
+  // What a local wall-clock time names: one instant, two (the hour that repeats when clocks go
+  // back) or none (the hour skipped when clocks go forward).
+  struct WallTimeReading {
+    std::int64_t first = 0;   // the instant, or the first of two; in a gap, see ToUtcSeconds
+    std::int64_t second = 0;  // the second of two; equal to first otherwise
+    bool skipped = false;     // the time never occurs
+    bool Repeated() const { return second != first; }
+  };
+  WallTimeReading ReadWallTime(std::int64_t wallSeconds);
+
   // The instant of a local wall-clock time.
   // - A time that occurs twice (the hour that repeats when clocks go back) gives its first
   //   occurrence.
   // - A time that never occurs (the hour skipped when clocks go forward) is read with the offset
   //   in force before the change, so it lands as far past the change as it lies past the start
   //   of the gap: 02:30 on a night whose clocks go from 02:00 to 03:00 gives 03:30 summer time.
-  std::int64_t ToUtcSeconds(std::int64_t wallSeconds);
+  std::int64_t ToUtcSeconds(std::int64_t wallSeconds) { return ReadWallTime(wallSeconds).first; }
 
   // The local wall-clock seconds of the present moment.
   std::int64_t NowWallSeconds();

@@ -587,7 +587,11 @@ void MainWindow::SimpleChange() {
       settings, [settings](const LocalDateTime& t) { return SimpleChangeRowText(t, t, settings); });
   StartCreateTime(dialog);
   if (ask_.runDialog(dialog) != QDialog::Accepted) return;
-  Guarded([&] { ctrl_->SimpleChange(dialog.GetTakePart(), dialog.GetTexts()); });
+  Guarded([&] {
+    // A picked time in the hour that repeats when the clocks go back is taken at its first pass.
+    const std::string note = ctrl_->SimpleChange(dialog.GetTakePart(), dialog.GetTexts());
+    if (!note.empty()) ShowError(FromCore(note));
+  });
 }
 
 void MainWindow::ShiftTimes() {
@@ -610,7 +614,11 @@ void MainWindow::ShiftTimes() {
   });
   StartCreateTime(dialog);
   if (ask_.runDialog(dialog) != QDialog::Accepted) return;
-  Guarded([&] { ctrl_->PieceChange(dialog.GetTakePart(), dialog.GetShifts()); });
+  Guarded([&] {
+    // A result that landed in the hour skipped when the clocks go forward was moved past it.
+    const std::string note = ctrl_->PieceChange(dialog.GetTakePart(), dialog.GetShifts());
+    if (!note.empty()) ShowError(FromCore(note));
+  });
 }
 
 void MainWindow::CopyOtherTime() {

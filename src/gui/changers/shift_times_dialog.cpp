@@ -12,6 +12,8 @@
 namespace stampwright::gui {
 
 namespace {
+const QString kShiftUnitsNote = QStringLiteral(
+    "Hours, minutes and seconds are elapsed time; days, months and years keep the clock time.");
 const char* const kCaptions[3] = {"File Create Time:", "File Access Time:", "File Write Time:"};
 const char* const kNames[3] = {"Create", "Access", "Write"};
 const char* const kUnits[6] = {"Years", "Months", "Days", "Hours", "Minutes", "Seconds"};
@@ -21,7 +23,7 @@ constexpr int kUpperLimits[6] = {99, 11, 31, 23, 59, 59};
 
 ShiftTimesDialog::ShiftTimesDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TfmPieceChanger"));
-  MakeFixedDialog(this, QStringLiteral("Piece change file date"), 507, 191);
+  MakeFixedDialog(this, QStringLiteral("Piece change file date"), 507, 209);
   QFrame* panel = MakeBevelPanel(this, 8, 12, 492, 139);
 
   QList<QWidget*> order;
@@ -58,8 +60,12 @@ ShiftTimesDialog::ShiftTimesDialog(QWidget* parent) : QDialog(parent) {
     setRowEnabled(checked);
     connect(row.check, &QCheckBox::toggled, this, setRowEnabled);
   }
-  createRow_ = {rows_[0].check, MakeCreateNote(this, 8, 153, 250, 34)};
-  const OkCancel buttons = MakeOkCancel(this, 342, 158);
+  // Which amounts are elapsed time and which keep the clock time, as GNU date -d has them.
+  auto* unitsNote = new QLabel(kShiftUnitsNote, this);
+  unitsNote->setObjectName(QStringLiteral("ShiftUnitsNote"));
+  unitsNote->setGeometry(8, 153, 492, 16);
+  createRow_ = {rows_[0].check, MakeCreateNote(this, 8, 171, 250, 34)};
+  const OkCancel buttons = MakeOkCancel(this, 342, 176);
   connect(buttons.ok, &QPushButton::clicked, this, &QDialog::accept);
   order << buttons.ok << buttons.cancel;
   for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);

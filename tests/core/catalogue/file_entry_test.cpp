@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace stampwright {
@@ -58,6 +60,67 @@ TEST(FileEntry, PreviewsCostMemoryOnlyWhileSetApart) {
   for (TimeKind k : kTimeKinds) e.SetCurrentTime(k, time);  // the file changed back: set apart
   EXPECT_GT(e.HeapBytes(), added);
   for (TimeKind k : kTimeKinds) EXPECT_EQ(e.PreviewTime(k), other);
+}
+
+// A preview carries the exact instant it stands for beside its text; a preview is the current
+// time (and is not written) only when both agree, so the two passes of a repeated hour, or two
+// times a fraction of a second apart, stay two times although their texts are the same.
+TEST(FileEntry, APreviewKeepsTheInstantItStandsForBesideItsText) {
+  const std::string text = "27.10.2024 02:30:00";
+  const FileInstant first{1729989000, 0}, second{1729992600, 0}, fraction{1729989000, 5};
+  using Step = std::function<void(FileEntry&)>;
+  struct Case {
+    const char* what;
+    Step step;  // after the entry was read with the first pass
+    std::string preview;
+    std::optional<FileInstant> previewInstant;
+    bool differs;
+    std::string current = "27.10.2024 02:30:00";
+    std::optional<FileInstant> currentInstant = FileInstant{1729989000, 0};
+  };
+  const Case cases[] = {
+      {"as read", [](FileEntry&) {}, text, first, false},
+      {"the second pass", [&](FileEntry& e) { e.SetPreviewInstant(TimeKind::Write, second, text); },
+       text, second, true},
+      {"a fraction of a second later",
+       [&](FileEntry& e) { e.SetPreviewInstant(TimeKind::Write, fraction, text); }, text, fraction,
+       true},
+      {"the second pass, then the first again",
+       [&](FileEntry& e) {
+         e.SetPreviewInstant(TimeKind::Write, second, text);
+         e.SetPreviewInstant(TimeKind::Write, first, text);
+       },
+       text, first, false},
+      {"the current text typed: the current time itself",
+       [&](FileEntry& e) { e.SetPreviewTime(TimeKind::Write, text); }, text, first, false},
+      {"another text typed: read from its text when written",
+       [](FileEntry& e) { e.SetPreviewTime(TimeKind::Write, "28.10.2024 10:00:00"); },
+       "28.10.2024 10:00:00", std::nullopt, true},
+      {"the current time changed as text: the preview keeps the time read",
+       [](FileEntry& e) { e.SetCurrentTime(TimeKind::Write, "01.01.2020"); }, text, first, true,
+       "01.01.2020", std::nullopt},
+      {"an apply of the second pass",
+       [&](FileEntry& e) {
+         e.SetPreviewInstant(TimeKind::Write, second, text);
+         e.SetTimeAndPreview(TimeKind::Write, e.PreviewTime(TimeKind::Write),
+                             e.PreviewInstant(TimeKind::Write));
+       },
+       text, second, false, text, second},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FileEntry e;
+    for (const TimeKind k : kTimeKinds) e.SetTimeAndPreview(k, text, first);
+    c.step(e);
+    EXPECT_EQ(e.PreviewTime(TimeKind::Write), c.preview);
+    EXPECT_EQ(e.PreviewInstant(TimeKind::Write), c.previewInstant);
+    EXPECT_EQ(e.PreviewDiffers(TimeKind::Write), c.differs);
+    EXPECT_EQ(e.CurrentTime(TimeKind::Write), c.current);
+    EXPECT_EQ(e.CurrentInstant(TimeKind::Write), c.currentInstant);
+    // The other kinds are left as they were.
+    EXPECT_EQ(e.PreviewInstant(TimeKind::Access), first);
+    EXPECT_FALSE(e.PreviewDiffers(TimeKind::Access));
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "core/changers/calendar_shift.h"
 #include "core/changers/shift_amounts.h"
+#include "core/changers/shift_instant.h"
+#include "support/scoped_time_zone.h"
 
 namespace stampwright {
 namespace {
@@ -132,6 +134,121 @@ TEST(ShiftDateTime, AppliesExactUnitsThenMonthsThenYearsEachWithItsOwnMonthEnd) 
   };
   for (const Case& c : cases)
     EXPECT_EQ(Show(ShiftDateTime(c.base, c.amounts)), c.expected) << c.what;
+}
+
+// Hours, minutes and seconds are elapsed time; days, months and years keep the local time of day,
+// also across a change of daylight saving time. A local time that then occurs twice keeps the
+// offset the time had; one that does not occur moves forward by the gap.
+TEST(ShiftInstant, CountsHoursAsElapsedTimeAndDaysOnTheLocalCalendar) {
+  struct Case {
+    const char* what;
+    const char* zone;
+    FileInstant base;
+    ShiftAmounts amounts;
+    std::optional<FileInstant> expected;  // nullopt: out of range
+    const char* skipped = nullptr;        // the local time that does not occur
+  };
+  const Case cases[] = {
+      // Berlin, 2024-10-27: 03:00 CEST becomes 02:00 CET; 02:00 to 03:00 occurs twice.
+      {"03:10 CET minus 1 hour is 02:10 CET, one hour back",
+       "Europe/Berlin",
+       {1729995000, 0},
+       Amounts(0, 0, 0, -1, 0, 0),
+       FileInstant{1729991400, 0}},
+      {"the second 02:30 plus 1 second",
+       "Europe/Berlin",
+       {1729992600, 250000000},
+       Amounts(0, 0, 0, 0, 0, 1),
+       FileInstant{1729992601, 250000000}},
+      {"09:00 CEST plus 1 day is 09:00 CET, 25 hours later",
+       "Europe/Berlin",
+       {1729926000, 0},
+       Amounts(0, 0, 1, 0, 0, 0),
+       FileInstant{1730016000, 0}},
+      {"09:00 CEST plus 24 hours is 08:00 CET",
+       "Europe/Berlin",
+       {1729926000, 0},
+       Amounts(0, 0, 0, 24, 0, 0),
+       FileInstant{1730012400, 0}},
+      {"02:30 CEST plus 1 day: the first 02:30, still summer time",
+       "Europe/Berlin",
+       {1729902600, 0},
+       Amounts(0, 0, 1, 0, 0, 0),
+       FileInstant{1729989000, 0}},
+      {"02:30 CET minus 1 day: the second 02:30, still winter time",
+       "Europe/Berlin",
+       {1730079000, 0},
+       Amounts(0, 0, -1, 0, 0, 0),
+       FileInstant{1729992600, 0}},
+      // Berlin, 2024-03-31: 02:00 CET becomes 03:00 CEST; 02:30 does not occur.
+      {"02:30 CET plus 1 day lands in the gap and moves past it",
+       "Europe/Berlin",
+       {1711762200, 0},
+       Amounts(0, 0, 1, 0, 0, 0),
+       FileInstant{1711848600, 0},
+       "2024-03-31 02:30:00"},
+      {"02:30 CEST minus 2 months lands in the gap too",
+       "Europe/Berlin",
+       {1717115400, 7},
+       Amounts(0, -2, 0, 0, 0, 0),
+       FileInstant{1711848600, 7},
+       "2024-03-31 02:30:00"},
+      {"months keep fractions of a second and the month-end rule",
+       "Europe/Berlin",
+       {1706655600, 999999999},
+       Amounts(0, 1, 0, 0, 0, 0),
+       FileInstant{1709161200, 999999999}},
+      // New York, 2024-11-03: 01:00 to 02:00 occurs twice.
+      {"01:30 EDT plus 1 day is the first 01:30",
+       "America/New_York",
+       {1730525400, 0},
+       Amounts(0, 0, 1, 0, 0, 0),
+       FileInstant{1730611800, 0}},
+      {"01:30 EST minus 1 day is the second 01:30",
+       "America/New_York",
+       {1730701800, 0},
+       Amounts(0, 0, -1, 0, 0, 0),
+       FileInstant{1730615400, 0}},
+      // Lord Howe, 2024-10-06: the clocks go from 02:00 to 02:30.
+      {"a half-hour gap moves a time forward by half an hour",
+       "Australia/Lord_Howe",
+       {1728056700, 0},
+       Amounts(0, 0, 1, 0, 0, 0),
+       FileInstant{1728143100, 0},
+       "2024-10-06 02:15:00"},
+      {"nothing",
+       "Europe/Berlin",
+       {1729992600, 5},
+       Amounts(0, 0, 0, 0, 0, 0),
+       FileInstant{1729992600, 5}},
+      {"past the last local second of 9999",
+       "UTC",
+       {253402300799, 0},
+       Amounts(0, 0, 0, 0, 0, 1),
+       std::nullopt},
+      {"before year 1 by the day step",
+       "UTC",
+       {-62135596800, 0},
+       Amounts(0, 0, -1, 0, 0, 0),
+       std::nullopt},
+      {"an amount far beyond the calendar",
+       "Europe/Berlin",
+       {0, 0},
+       Amounts(0, 0, 0, 0, 0, INT64_MAX),
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::ScopedTimeZone pinned(c.zone);
+    platform::LocalTimeZone zone;
+    const std::optional<ShiftedInstant> shifted = ShiftInstant(c.base, c.amounts, zone);
+    ASSERT_EQ(shifted.has_value(), c.expected.has_value());
+    if (!shifted) continue;
+    EXPECT_EQ(shifted->instant.seconds, c.expected->seconds);
+    EXPECT_EQ(shifted->instant.nanoseconds, c.expected->nanoseconds);
+    EXPECT_EQ(shifted->skippedLocalTime ? Show(shifted->skippedLocalTime) : std::string(),
+              c.skipped ? std::string(c.skipped) : std::string());
+  }
 }
 
 }  // namespace

@@ -70,5 +70,32 @@ TEST(LocalTimeZone, RepeatedTimeIsItsFirstPassAndSkippedTimeMovesPastTheGap) {
   }
 }
 
+TEST(LocalTimeZone, ReadingAWallClockTimeNamesBothPassesOfARepeatedTimeAndAGap) {
+  struct Case {
+    const char* zone;
+    std::int64_t wall;  // wall-clock seconds
+    std::int64_t first, second;
+    bool skipped;
+  };
+  const Case cases[] = {
+      {"Europe/Berlin", 1729996200, 1729989000, 1729992600, false},  // 2024-10-27 02:30
+      {"Europe/Berlin", 1711852200, 1711848600, 1711848600, true},   // 2024-03-31 02:30
+      {"Europe/Berlin", 1729999800, 1729996200, 1729996200, false},  // 2024-10-27 03:30
+      {"America/New_York", 1730597400, 1730611800, 1730615400, false},
+      {"Australia/Lord_Howe", 1712454300, 1712414700, 1712416500, false},  // half an hour
+      {"UTC", 1729996200, 1729996200, 1729996200, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.wall));
+    testing::ScopedTimeZone pinned(c.zone);
+    LocalTimeZone zone;
+    const LocalTimeZone::WallTimeReading reading = zone.ReadWallTime(c.wall);
+    EXPECT_EQ(reading.first, c.first);
+    EXPECT_EQ(reading.second, c.second);
+    EXPECT_EQ(reading.Repeated(), c.first != c.second);
+    EXPECT_EQ(reading.skipped, c.skipped);
+  }
+}
+
 }  // namespace
 }  // namespace stampwright::platform
