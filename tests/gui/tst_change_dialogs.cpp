@@ -108,6 +108,13 @@ class TestChangeDialogs : public QObject {
 
     d.CheckBox(1)->click();
     QVERIFY(!d.SignBox(1)->isEnabled() && !d.Field(1, 0)->Edit()->isEnabled());
+
+    // A note says which amounts are elapsed time and which keep the clock time.
+    d.show();
+    const QLabel* units = d.findChild<QLabel*>(QStringLiteral("ShiftUnitsNote"));
+    QVERIFY(units != nullptr && units->isVisible());
+    QVERIFY(units->text().contains(QStringLiteral("Hours, minutes and seconds are elapsed time")));
+    QVERIFY(units->text().contains(QStringLiteral("days, months and years keep the clock time")));
   }
 
   // A bad amount keeps the dialog open with the checker's message; a good one lets it close.

@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
@@ -399,6 +400,34 @@ class TestMainWindow : public QObject {
     };
     w.SimpleChange();
     QCOMPARE(Cell(m, 0, 4), QStringLiteral("5/17/2020 12:00:00 AM"));
+  }
+
+  // A time picked in the hour that repeats when the clocks go back (Berlin, 27 October 2024) is
+  // taken at its first pass, and the window says so.
+  void aPickedTimeInTheRepeatedHourIsItsFirstPassAndTheWindowSaysSo() {
+    Fixture f;
+    MainWindow& w = f.Open();
+    f.files = {f.Path("tree/a.txt")};
+    w.AddFiles();
+    f.onDialog = [](QDialog& d) {
+      auto& simple = dynamic_cast<SimpleChangeDialog&>(d);
+      d.show();
+      simple.CheckBox(1)->setChecked(false);
+      simple.DatePicker(2)->setDate(QDate(2024, 10, 27));
+      simple.TimePicker(2)->setTime(QTime(2, 30, 0));
+      DialogButton(d, "BitBtn1")->click();
+      return d.result();
+    };
+    w.SimpleChange();
+    QCOMPARE(Cell(w.Model(), 0, 8), QStringLiteral("10/27/2024 2:30:00 AM"));
+    QCOMPARE(f.messages.size(), 1);
+    QVERIFY2(f.messages[0].contains(QStringLiteral("occurs twice")), qPrintable(f.messages[0]));
+    QVERIFY(f.messages[0].contains(QStringLiteral("the first, at UTC+02:00, is taken")));
+    w.Button(QStringLiteral("btnApply"))->click();
+    QCOMPARE(f.messages.size(), 2);
+    QVERIFY2(f.messages[1].startsWith(QStringLiteral("total file: 1; success changed file: 1;")),
+             qPrintable(f.messages[1]));
+    QCOMPARE(QFileInfo(f.Path("tree/a.txt")).lastModified().toSecsSinceEpoch(), 1729989000);
   }
 
   // The piece dialog stays open on a bad amount with a message naming the field; the copy dialog

@@ -76,9 +76,8 @@ ApplyResult WriteApplySnapshotOnThreads(const ApplySnapshot& snapshot,
                                         unsigned threads, const ProgressCallback& progress = {});
 
 // In one update: a written entry takes its previews (texts and instants) as current times and
-// PendingWrite false; a
-// failed one gets PendingWrite true; others stay. An entry no longer at its place (the list changed
-// meanwhile) is left alone.
+// PendingWrite false; a failed one gets PendingWrite true; others stay. An entry no longer at its
+// place (the list changed meanwhile) is left alone.
 void MergeApplyResult(Catalogue& catalogue, const ApplySnapshot& snapshot,
                       const ApplyResult& result);
 

@@ -311,9 +311,7 @@ std::string FileTimeToText(FileInstant instant, const RegionalSettings& settings
 
 FileInstant TextToFileTime(std::string_view text, const RegionalSettings& settings,
                            platform::LocalTimeZone& zone) {
-  const int currentYear = LocalDateTimeOf(zone.NowWallSeconds()).year;
-  const LocalDateTime local = ParseTimeText(text, settings, currentYear);
-  return FileInstant{zone.ToUtcSeconds(WallSecondsOf(local)), 0};
+  return ReadWallTimeText(text, settings, zone).instant;
 }
 
 WallTimeInstant ReadWallTimeText(std::string_view text, const RegionalSettings& settings,

@@ -65,17 +65,21 @@ std::size_t CopyFromRelatedFiles(Catalogue& catalogue, const RegionalSettings& s
 
   // Search and make every text first; then only the catalogue changes.
   std::vector<RelatedMatch> matches = SearchRelatedFiles(catalogue, dir);
-  std::vector<PerKind<std::string>> texts(matches.size());  // empty: the preview stays
+  struct FoundTime {
+    FileInstant instant;
+    std::string text;
+  };
+  std::vector<PerKind<std::optional<FoundTime>>> times(matches.size());
   platform::LocalTimeZone zone;
   for (std::size_t i = 0; i < matches.size(); ++i) {
     const platform::ItemTimes& t = matches[i].times;
     const PerKind<std::optional<FileInstant>> found = {t.birth, t.access, t.write};
     for (const TimeKind kind : kTimeKinds) {
       // A time the item does not have (no birth time on its file system), or one that no time
-      // text can hold, gives no text: that preview stays as it is.
+      // text can hold, gives nothing: that preview stays as it is.
       if (!take[kind] || !found[kind]) continue;
       try {
-        texts[i][kind] = FileTimeToText(*found[kind], settings, zone);
+        times[i][kind] = FoundTime{*found[kind], FileTimeToText(*found[kind], settings, zone)};
       } catch (const TimeRangeError&) {
       }
     }
@@ -85,11 +89,8 @@ std::size_t CopyFromRelatedFiles(Catalogue& catalogue, const RegionalSettings& s
   for (std::size_t i = 0; i < matches.size(); ++i) {
     FileEntry& e = matches[i].target->entry;
     for (const TimeKind kind : kTimeKinds) {
-      std::string& text = texts[i][kind];
-      if (text.empty()) continue;
-      const platform::ItemTimes& t = matches[i].times;
-      const PerKind<std::optional<FileInstant>> found = {t.birth, t.access, t.write};
-      e.SetPreviewInstant(kind, *found[kind], std::move(text));
+      std::optional<FoundTime>& time = times[i][kind];
+      if (time) e.SetPreviewInstant(kind, time->instant, std::move(time->text));
     }
     e.SetText(ColumnKind::CopyFromFileName, std::move(matches[i].name));
     e.SetText(ColumnKind::CopyFromFullPath, std::move(matches[i].fullPath));

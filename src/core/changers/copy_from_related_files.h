@@ -22,12 +22,11 @@ std::vector<RelatedMatch> SearchRelatedFiles(Catalogue& catalogue, const std::st
 
 // Copies from same-named items in another folder tree: gives each checked entry that an item of
 // folder (or below it) matches the times of its last match (exact instants, nanoseconds included,
-// with their time texts), for the kinds taking part, with the
-// found item's name and full path in CopyFromFileName and CopyFromFullPath, and marks it for
-// writing. Entries without a match stay untouched. A found time that the item does not have (no
-// birth time) or that no time text can hold (outside the years 1 to 9999) leaves that preview as
-// it is. Returns the number of entries matched. Throws std::invalid_argument for an empty folder,
-// before anything changes.
+// with their time texts), for the kinds taking part, with the found item's name and full path in
+// CopyFromFileName and CopyFromFullPath, and marks it for writing. Entries without a match stay
+// untouched. A found time that the item does not have (no birth time) or that no time text can hold
+// (outside the years 1 to 9999) leaves that preview as it is. Returns the number of entries
+// matched. Throws std::invalid_argument for an empty folder, before anything changes.
 std::size_t CopyFromRelatedFiles(Catalogue& catalogue, const RegionalSettings& settings,
                                  const PerKind<bool>& take, const std::string& folder);
 
