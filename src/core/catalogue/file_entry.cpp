@@ -212,10 +212,7 @@ void FileEntry::SetTimeAndPreview(TimeKind t, std::string v, std::optional<FileI
 bool FileEntry::PreviewDiffers(TimeKind t) const {
   const int i = static_cast<int>(t);
   if (Follows(i)) return false;
-  const std::optional<FileInstant> current = Slot(i);
-  const std::optional<FileInstant> preview = Slot(kPreviewSlot + i);
-  if (current && preview) return *current != *preview;
-  return Text(PreviewKindOf(t)) != own_[kCurrentBase + i];
+  return !SameTime(Text(PreviewKindOf(t)), Slot(kPreviewSlot + i), own_[kCurrentBase + i], Slot(i));
 }
 
 std::size_t FileEntry::HeapBytes() const {

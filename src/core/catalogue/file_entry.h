@@ -60,7 +60,8 @@ class FileEntry {
   void SetTimeAndPreview(TimeKind t, std::string v,
                          std::optional<FileInstant> instant = std::nullopt);
   // Whether preview t asks for another time than the current one, so that an apply writes it:
-  // the instants differ where both are known, the texts otherwise.
+  // its text differs, or both have instants and these differ (the two passes of a repeated hour,
+  // or fractions of a second that no text shows).
   bool PreviewDiffers(TimeKind t) const;
   bool IsFolder() const { return fileType_ == FileTypeCode::Folder; }
 
