@@ -107,21 +107,21 @@ TEST(CliCreationTimeOnNtfs, ChangesAreWrittenAndUndoneOnDisk) {
        tree.a,
        NtTicks(253'402'297'199),
        std::nullopt},
-      // The creation time's text has whole seconds: the shift starts from 06:06:07.
+      // A shift and a copy write the exact instant, fractions of a second included.
       {"shift",
        {"shift", "--create", "+1h30m"},
        tree.a,
-       NtTicks(kBirthSeconds + 5400),
+       NtTicks(kBirthSeconds + 5400, 1'234'567),
        std::nullopt},
       {"copy from the write time",
        {"copy-other", "--create-from", "write"},
        tree.a,
-       NtTicks(1'709'208'300),
+       NtTicks(1'709'208'300, 1'234'567),
        std::nullopt},
       {"copy from related files, no kind flags",
        {"copy-related", "--from", ntfs.Path("other")},
        tree.a,
-       NtTicks(1'500'000'000),
+       NtTicks(1'500'000'000, 7'654'321),
        Instant{1'625'383'801, 0}},
       {"a link's own",
        {"set", "--create", "2010-10-10T10:10:10Z"},
@@ -178,7 +178,7 @@ TEST(CliCreationTimeOnNtfs, CopyRelatedTakesWhatEachFileSystemCanSet) {
                             CliEnvironment(t));
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("total file: 2; success changed file: 2;"), std::string::npos) << run.out;
-  EXPECT_EQ(NtfsCreationTicks(onNtfs), NtTicks(1'500'000'000));
+  EXPECT_EQ(NtfsCreationTicks(onNtfs), NtTicks(1'500'000'000, 5));
   EXPECT_EQ(TimesOf(onNtfs), (std::pair{Instant{1'600'000'000, 0}, Instant{1'600'000'001, 0}}));
   EXPECT_EQ(TimesOf(onTmpfs), (std::pair{Instant{1'650'000'000, 0}, Instant{1'650'000'001, 0}}));
 

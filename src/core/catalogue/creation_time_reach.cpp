@@ -106,9 +106,8 @@ std::size_t KeepCreationTimesWhereNotSettable(Catalogue& catalogue, platform::Fi
   catalogue.Walk([&](CatalogueNode& node) {
     if (!node.checked) return;
     FileEntry& e = node.entry;
-    const std::string& current = e.CurrentTime(TimeKind::Create);
-    if (e.PreviewTime(TimeKind::Create) == current || settability.Of(node).settable) return;
-    e.SetPreviewTime(TimeKind::Create, current);
+    if (!e.PreviewDiffers(TimeKind::Create) || settability.Of(node).settable) return;
+    e.SetPreviewTime(TimeKind::Create, e.CurrentTime(TimeKind::Create));
     ++kept;
   });
   if (kept > 0) catalogue.MarkDataChanged();
