@@ -25,23 +25,38 @@ void PrepareExiv2() {
   });
 }
 
+// The keys looked up in every photo, made once: making a key looks its tag up by name.
+struct DateKeys {
+  Exiv2::ExifKey taken{"Exif.Photo.DateTimeOriginal"};
+  Exiv2::ExifKey subSeconds{"Exif.Photo.SubSecTimeOriginal"};
+  Exiv2::ExifKey offset{"Exif.Photo.OffsetTimeOriginal"};
+  Exiv2::XmpKey xmpTaken{"Xmp.exif.DateTimeOriginal"};
+  Exiv2::XmpKey xmpCreated{"Xmp.photoshop.DateCreated"};
+};
+
+const DateKeys& Keys() {
+  PrepareExiv2();
+  static const DateKeys keys;
+  return keys;
+}
+
 // The photo's Exif date: DateTimeOriginal, refined by its sub-seconds and offset where given.
-std::optional<StatedTime> ExifDate(const Exiv2::ExifData& exif) {
-  const auto date = exif.findKey(Exiv2::ExifKey("Exif.Photo.DateTimeOriginal"));
+std::optional<StatedTime> ExifDate(const Exiv2::ExifData& exif, const DateKeys& keys) {
+  const auto date = exif.findKey(keys.taken);
   if (date == exif.end()) return std::nullopt;
   std::optional<StatedTime> time = ParseExifDateTime(date->toString());
   if (!time) return std::nullopt;
-  const auto subSeconds = exif.findKey(Exiv2::ExifKey("Exif.Photo.SubSecTimeOriginal"));
+  const auto subSeconds = exif.findKey(keys.subSeconds);
   if (subSeconds != exif.end()) time->nanoseconds = ParseExifSubSeconds(subSeconds->toString());
-  const auto offset = exif.findKey(Exiv2::ExifKey("Exif.Photo.OffsetTimeOriginal"));
+  const auto offset = exif.findKey(keys.offset);
   if (offset != exif.end()) time->offsetSeconds = ParseExifOffset(offset->toString());
   return time;
 }
 
 // The XMP dates of the same meaning, for files that carry XMP and no Exif.
-std::optional<StatedTime> XmpDate(const Exiv2::XmpData& xmp) {
-  for (const char* key : {"Xmp.exif.DateTimeOriginal", "Xmp.photoshop.DateCreated"}) {
-    const auto found = xmp.findKey(Exiv2::XmpKey(key));
+std::optional<StatedTime> XmpDate(const Exiv2::XmpData& xmp, const DateKeys& keys) {
+  for (const Exiv2::XmpKey* key : {&keys.xmpTaken, &keys.xmpCreated}) {
+    const auto found = xmp.findKey(*key);
     if (found == xmp.end()) continue;
     if (std::optional<StatedTime> time = ParseIsoDateTime(found->toString())) return time;
   }
@@ -58,8 +73,8 @@ DateReading ReadPhotoDate(const std::string& path) {
     reading.reason = "an empty file";
     return reading;
   }
-  PrepareExiv2();
   try {
+    const DateKeys& keys = Keys();
     // The file is handed over as an io object, so that no path is ever taken for a URL.
     Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(file->ReopenPath()));
     auto image = Exiv2::ImageFactory::open(io);
@@ -75,8 +90,8 @@ DateReading ReadPhotoDate(const std::string& path) {
       return reading;
     }
     image->readMetadata();
-    reading.time = ExifDate(image->exifData());
-    if (!reading.time) reading.time = XmpDate(image->xmpData());
+    reading.time = ExifDate(image->exifData(), keys);
+    if (!reading.time) reading.time = XmpDate(image->xmpData(), keys);
     if (!reading.time) reading.reason = "no date taken in the photo's metadata";
   } catch (const std::exception& e) {
     reading.time.reset();
