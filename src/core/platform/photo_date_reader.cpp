@@ -1,6 +1,10 @@
 // The photo half of embedded_date_reader.h: exiv2 stays inside this file.
+#include <sys/mman.h>
+#include <unistd.h>
 #include <exiv2/exiv2.hpp>
 
+#include <cerrno>
+#include <cstdio>
 #include <exception>
 #include <mutex>
 #include <string_view>
@@ -24,6 +28,99 @@ void PrepareExiv2() {
     Exiv2::enableBMFF(true);
   });
 }
+
+// The library reads through this on the file already opened and checked: with no path to open
+// again, no other file can take its place, and a file opened without touching its access time
+// keeps it. Only reading is offered.
+class DescriptorIo final : public Exiv2::BasicIo {
+ public:
+  DescriptorIo(const RegularFile& file, std::string path)
+      : fd_(file.Descriptor()), size_(file.Size()), path_(std::move(path)) {}
+  ~DescriptorIo() override { munmap(); }
+  DescriptorIo(const DescriptorIo&) = delete;
+  DescriptorIo& operator=(const DescriptorIo&) = delete;
+
+  int open() override {
+    position_ = 0;
+    atEnd_ = false;
+    error_ = 0;
+    return 0;
+  }
+  int close() override { return munmap(); }
+  long write(const Exiv2::byte*, long) override { return 0; }
+  long write(Exiv2::BasicIo&) override { return 0; }
+  int putb(Exiv2::byte) override { return EOF; }
+  void transfer(Exiv2::BasicIo&) override {
+    throw Exiv2::Error(Exiv2::kerFunctionNotSupported, "transfer");
+  }
+
+  Exiv2::DataBuf read(long count) override {
+    // As the library's own file reader: never more than the file holds.
+    if (count < 0 || static_cast<std::uint64_t>(count) > size_)
+      throw Exiv2::Error(Exiv2::kerInvalidMalloc);
+    Exiv2::DataBuf buffer(count);
+    buffer.size_ = read(buffer.pData_, count);
+    return buffer;
+  }
+  long read(Exiv2::byte* buffer, long count) override {
+    if (count <= 0) return 0;
+    ssize_t n;
+    do {
+      n = pread(fd_, buffer, static_cast<std::size_t>(count), static_cast<off_t>(position_));
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+      error_ = errno;
+      return 0;
+    }
+    position_ += n;
+    if (n < count) atEnd_ = true;
+    return static_cast<long>(n);
+  }
+  int getb() override {
+    Exiv2::byte b = 0;
+    return read(&b, 1) == 1 ? b : EOF;
+  }
+  int seek(long offset, Position from) override {
+    const std::int64_t base = from == beg   ? 0
+                              : from == cur ? position_
+                                            : static_cast<std::int64_t>(size_);
+    if ((offset < 0 && base + offset < 0)) return 1;
+    position_ = base + offset;  // past the end as a C stream allows; reads there find nothing
+    atEnd_ = false;
+    return 0;
+  }
+
+  Exiv2::byte* mmap(bool writeable) override {
+    if (writeable) throw Exiv2::Error(Exiv2::kerFailedToMapFileForReadWrite, path_, "read only");
+    if (map_ == nullptr) {
+      void* map = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
+      if (map == MAP_FAILED) throw Exiv2::Error(Exiv2::kerCallFailed, path_, "mmap", errno);
+      map_ = static_cast<Exiv2::byte*>(map);
+    }
+    return map_;
+  }
+  int munmap() override {
+    if (map_ != nullptr) ::munmap(map_, size_);
+    map_ = nullptr;
+    return 0;
+  }
+
+  long tell() const override { return static_cast<long>(position_); }
+  std::size_t size() const override { return size_; }
+  bool isopen() const override { return true; }
+  int error() const override { return error_; }
+  bool eof() const override { return atEnd_; }
+  std::string path() const override { return path_; }
+
+ private:
+  int fd_;
+  std::size_t size_;
+  std::string path_;
+  std::int64_t position_ = 0;
+  bool atEnd_ = false;
+  int error_ = 0;
+  Exiv2::byte* map_ = nullptr;
+};
 
 // The keys looked up in every photo, made once: making a key looks its tag up by name.
 struct DateKeys {
@@ -76,7 +173,7 @@ DateReading ReadPhotoDate(const std::string& path) {
   try {
     const DateKeys& keys = Keys();
     // The file is handed over as an io object, so that no path is ever taken for a URL.
-    Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(file->ReopenPath()));
+    Exiv2::BasicIo::AutoPtr io(new DescriptorIo(*file, path));
     auto image = Exiv2::ImageFactory::open(io);
     if (image.get() == nullptr) {
       reading.reason = "not a photo format";

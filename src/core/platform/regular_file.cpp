@@ -21,7 +21,11 @@ std::string ErrorText(int err) {
 
 std::optional<RegularFile> RegularFile::Open(const std::string& path, std::string& reason) {
   // O_NONBLOCK: opening a FIFO for reading must not wait for a writer; it is refused below.
-  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  // O_NOATIME: reading for a date must not move the access time that the list shows and may be
+  // about to write; the system allows it only to the file's owner (and root).
+  constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  int fd = open(path.c_str(), kFlags | O_NOATIME);
+  if (fd < 0 && errno == EPERM) fd = open(path.c_str(), kFlags);
   if (fd < 0) {
     reason = errno == ELOOP ? "a symbolic link" : ErrorText(errno);
     return std::nullopt;
@@ -57,7 +61,5 @@ RegularFile& RegularFile::operator=(RegularFile&& other) noexcept {
   }
   return *this;
 }
-
-std::string RegularFile::ReopenPath() const { return "/proc/self/fd/" + std::to_string(fd_); }
 
 }  // namespace stampwright::platform

@@ -7,7 +7,9 @@
 namespace stampwright::platform {
 
 // A regular file opened for reading, never through a symbolic link, and never a FIFO, device or
-// socket that could block a reader or have effects of its own. Closed at the end.
+// socket that could block a reader or have effects of its own. Reading it leaves its access time
+// as it was wherever the system allows that (files of this user, or any file for root). Closed
+// at the end.
 class RegularFile {
  public:
   // The file at path; nullopt and a reason when it cannot be opened or is not a regular file.
@@ -21,10 +23,6 @@ class RegularFile {
 
   int Descriptor() const { return fd_; }
   std::uint64_t Size() const { return size_; }
-
-  // A path that opens this same file again (through /proc/self/fd), for libraries that take a
-  // path: whatever the original path points to by then, this names the file checked here.
-  std::string ReopenPath() const;
 
  private:
   RegularFile(int fd, std::uint64_t size) : fd_(fd), size_(size) {}

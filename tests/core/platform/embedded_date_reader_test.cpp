@@ -1,5 +1,6 @@
 #include "core/platform/embedded_date_reader.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,6 +96,24 @@ TEST(EmbeddedDateReaders, ReadOnlyRegularFilesAndNeverFollowLinks) {
   }
   EXPECT_EQ(ReadPhotoDate(dir / "link.jpg").reason, "a symbolic link");
   EXPECT_EQ(ReadVideoDate(dir / "link.mp4").reason, "a symbolic link");
+}
+
+// Reading a file for its date leaves its access time as it was, also where the file system
+// would move it (an access time older than the write time, as relatime moves).
+TEST(EmbeddedDateReaders, LeaveTheAccessTimeAsItWas) {
+  testing::TempDir dir;
+  for (const char* name : {"taken.tif", "taken_offset.jpg", "clip.mp4"}) {
+    SCOPED_TRACE(name);
+    const std::string copy = dir / name;
+    std::filesystem::copy_file(DateFixture(name), copy);
+    const timespec times[2] = {{978307200, 5}, {UTIME_OMIT, UTIME_OMIT}};  // access: 2001
+    ASSERT_EQ(utimensat(AT_FDCWD, copy.c_str(), times, 0), 0);
+    EXPECT_TRUE(ReadPhotoDate(copy).time || ReadVideoDate(copy).time);
+    struct stat st {};
+    ASSERT_EQ(stat(copy.c_str(), &st), 0);
+    EXPECT_EQ(st.st_atim.tv_sec, 978307200);
+    EXPECT_EQ(st.st_atim.tv_nsec, 5);
+  }
 }
 
 // Many threads reading the same and different files at once get what one thread gets.
