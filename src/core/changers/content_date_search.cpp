@@ -47,8 +47,9 @@ class SharedSearch {
   std::size_t Visited() const { return visited_.load(std::memory_order_relaxed); }
 
  private:
-  // Small blocks: reading one file takes far longer than taking a block.
-  static constexpr std::size_t kBlock = 16;
+  // Small blocks: reading one file takes far longer than taking a block, and a short list is
+  // still shared among the threads.
+  static constexpr std::size_t kBlock = 4;
   const std::vector<ContentDateItem>& items_;
   const ContentDateOptions& options_;
   const ContentDateReaders& readers_;
@@ -178,8 +179,8 @@ ContentDateSearch FindContentDates(const std::vector<ContentDateItem>& items,
   search.visited = shared.Visited();
   search.cancelled = search.visited < items.size();
   // The other threads may have taken every block before this one took any: tell the final
-  // count, so that a caller always hears how far the search came.
-  if (progress) progress(search.visited);
+  // count, so that a caller always hears how far the search came, and may still cancel.
+  if (progress && !progress(search.visited)) search.cancelled = true;
   return search;
 }
 

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/platform/file_instant.h"
 #include "core/catalogue/progress.h"
 #include "core/changers/date_zone.h"
 #include "core/changers/file_name_date.h"
 #include "core/platform/embedded_date_reader.h"
+#include "core/platform/file_instant.h"
 
 namespace stampwright {
 
@@ -74,8 +74,9 @@ struct ContentDateSearch {
 
 // Looks at the items on `threads` threads at once (the calling one among them); the readers
 // must be safe to call from several threads, as the real ones are. Progress is called on the
-// calling thread only, with the number of items looked at on all threads; returning false
-// stops every thread after the item it is reading.
+// calling thread only, with the number of items looked at on all threads, and once more at the
+// end; returning false stops every thread after the item it is reading, and the search is
+// cancelled, also when it came from the last call.
 ContentDateSearch FindContentDates(const std::vector<ContentDateItem>& items,
                                    const ContentDateOptions& options, unsigned threads,
                                    const ProgressCallback& progress = {},

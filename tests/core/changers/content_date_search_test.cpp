@@ -258,6 +258,18 @@ TEST(FindContentDates, CancelStopsEveryThread) {
   EXPECT_LT(counting.reads["/p/x-plain.jpg"], 1000);
 }
 
+// A cancel is a cancel also when other threads did every item before the calling thread was
+// asked: a few items on many threads, a caller that always says stop.
+TEST(FindContentDates, ACancelAnsweredOnlyAtTheEndStillCancels) {
+  const std::vector<ContentDateItem> items(3, ContentDateItem{"/p/x-plain.jpg"});
+  for (int round = 0; round < 50; ++round) {
+    CountingReaders counting;
+    const ContentDateSearch search = FindContentDates(
+        items, Options("exif"), 8, [](std::size_t) { return false; }, counting.Readers());
+    ASSERT_TRUE(search.cancelled) << "round " << round;
+  }
+}
+
 // A reader that throws (it must not, but a fault must not go unseen) ends the search with that
 // error on the calling thread, after every thread has stopped.
 TEST(FindContentDates, AReaderFailureReachesTheCaller) {
