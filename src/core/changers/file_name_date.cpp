@@ -3,6 +3,8 @@
 #include <array>
 #include <stdexcept>
 
+#include "core/catalogue/text_scan.h"
+
 namespace stampwright {
 namespace {
 
@@ -55,14 +57,9 @@ std::optional<platform::StatedTime> FileNameDatePattern::MatchAt(std::string_vie
       ++pos;
       continue;
     }
-    const std::size_t width = WidthOf(piece.field);
-    if (name.size() - pos < width) return std::nullopt;
-    int value = 0;
-    for (std::size_t i = 0; i < width; ++i) {
-      if (!IsDigit(name[pos + i])) return std::nullopt;
-      value = value * 10 + (name[pos + i] - '0');
-    }
-    pos += width;
+    const std::optional<int> digits = ReadFixedDigits(name, pos, WidthOf(piece.field));
+    if (!digits) return std::nullopt;
+    const int value = *digits;
     switch (piece.field) {
       case 'Y':
         t.year = value;
