@@ -248,6 +248,7 @@ int RunChange(const CommandLine& cl, const RegionalSettings& settings) {
   CheckJournalOption(cl, &listing.GetCatalogue());
   ListController ctrl(listing.GetCatalogue(), settings);
   PerKind<bool> kinds;
+  std::string foundReport;  // from-contents: what was found
   switch (s) {
     case Subcommand::Set:
       for (const TimeKind k : kTimeKinds) kinds[k] = cl.setTimes[k].has_value();
@@ -298,8 +299,7 @@ int RunChange(const CommandLine& cl, const RegionalSettings& settings) {
             return true;
           });
       progress.Clear();
-      // Standard output keeps the table (or the apply's report) alone.
-      std::fprintf(stderr, "%s\n", DatesFromContentsReport(found).c_str());
+      foundReport = DatesFromContentsReport(found);
       break;
     }
     case Subcommand::List:
@@ -308,11 +308,23 @@ int RunChange(const CommandLine& cl, const RegionalSettings& settings) {
       break;
   }
 
-  if (cl.apply) return Apply(ctrl, listing, cl, complete);
+  // What from-contents found follows the table (or the apply's report), on standard error, so
+  // that standard output keeps the table alone.
+  const auto tellFound = [&foundReport] {
+    if (foundReport.empty()) return;
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", foundReport.c_str());
+  };
+  if (cl.apply) {
+    const int status = Apply(ctrl, listing, cl, complete);
+    tellFound();
+    return status;
+  }
   const SourceColumn* source = s == Subcommand::CopyRelated    ? &kCopyFromColumn
                                : s == Subcommand::FromContents ? &kDateSourceColumn
                                                                : nullptr;
   PrintEntries(listing.GetCatalogue(), cl.format, kinds, true, source);
+  tellFound();
   return complete ? kExitOk : kExitFailed;
 }
 

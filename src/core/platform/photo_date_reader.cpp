@@ -174,7 +174,12 @@ DateReading ReadPhotoDate(const std::string& path) {
     const DateKeys& keys = Keys();
     // The file is handed over as an io object, so that no path is ever taken for a URL.
     Exiv2::BasicIo::AutoPtr io(new DescriptorIo(*file, path));
-    auto image = Exiv2::ImageFactory::open(io);
+    Exiv2::Image::AutoPtr image;
+    try {
+      image = Exiv2::ImageFactory::open(io);
+    } catch (const std::exception&) {
+      // Too short or too strange for any format to recognise.
+    }
     if (image.get() == nullptr) {
       reading.reason = "not a photo format";
       return reading;

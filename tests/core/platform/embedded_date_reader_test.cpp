@@ -55,7 +55,7 @@ TEST(ReadPhotoDate, FindsTheDateTakenOrSaysWhyNot) {
       {"garbage_exif.jpg", std::nullopt, ""},
       {"lying_exif.jpg", std::nullopt, ""},
       {"empty.mp4", std::nullopt, "empty"},
-      {"text.jpg", std::nullopt, "cannot be read"},
+      {"text.jpg", std::nullopt, "not a photo format"},
       {"clip.mp4", std::nullopt, "a video"},
       {"apple.mov", std::nullopt, "a video"},
       {"no_such_file.jpg", std::nullopt, "No such file"},
