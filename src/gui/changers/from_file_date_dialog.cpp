@@ -53,8 +53,7 @@ FromFileDateDialog::FromFileDateDialog(QWidget* parent) : QDialog(parent) {
   }
 
   // Where to look, in order.
-  auto* sourcesLabel =
-      new QLabel(QStringLiteral("Look for each file's date in, in this order:"), panel);
+  auto* sourcesLabel = new QLabel(QStringLiteral("Where to look, in this order:"), panel);
   sourcesLabel->setGeometry(190, 8, 210, 16);
   sources_ = new QListWidget(panel);
   sources_->setObjectName(QStringLiteral("lbSources"));
