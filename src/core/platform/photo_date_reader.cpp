@@ -84,8 +84,12 @@ class DescriptorIo final : public Exiv2::BasicIo {
     const std::int64_t base = from == beg   ? 0
                               : from == cur ? position_
                                             : static_cast<std::int64_t>(size_);
-    if ((offset < 0 && base + offset < 0)) return 1;
-    position_ = base + offset;  // past the end as a C stream allows; reads there find nothing
+    // Offsets come from the file: one that leads before the start or past what a position can
+    // hold fails the seek.
+    std::int64_t target = 0;
+    if (__builtin_add_overflow(base, static_cast<std::int64_t>(offset), &target) || target < 0)
+      return 1;
+    position_ = target;  // past the end as a C stream allows; reads there find nothing
     atEnd_ = false;
     return 0;
   }

@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -113,6 +115,47 @@ TEST(EmbeddedDateReaders, LeaveTheAccessTimeAsItWas) {
     ASSERT_EQ(stat(copy.c_str(), &st), 0);
     EXPECT_EQ(st.st_atim.tv_sec, 978307200);
     EXPECT_EQ(st.st_atim.tv_nsec, 5);
+  }
+}
+
+// Damaged copies of every kind of fixture (bytes changed, 0xff runs, lengths cut short, the same
+// fixed seed every run) give a date or a reason, never a crash or a sanitizer report: the
+// libraries read them through this program's file adapters.
+TEST(EmbeddedDateReaders, SurviveDamagedFiles) {
+  testing::TempDir dir;
+  const std::string damaged = dir / "damaged";
+  std::mt19937 random(20190814);
+  for (const char* name :
+       {"taken_offset.jpg", "taken.tif", "xmp_only.png", "clip.mp4", "apple.mov"}) {
+    std::ifstream in(DateFixture(name), std::ios::binary);
+    const std::string original((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    ASSERT_FALSE(original.empty()) << name;
+    for (int round = 0; round < 150; ++round) {
+      std::string bytes = original;
+      for (unsigned edit = 0, edits = 1 + random() % 8; edit < edits; ++edit) {
+        const std::size_t at = random() % bytes.size();
+        switch (random() % 3) {
+          case 0:
+            bytes[at] = static_cast<char>(random());
+            break;
+          case 1:
+            bytes.replace(at & ~std::size_t{3}, 4, 4, '\xff');
+            break;
+          default:
+            bytes.resize(at + 1);
+            break;
+        }
+      }
+      std::ofstream(damaged, std::ios::binary | std::ios::trunc) << bytes;
+      for (auto reader : {ReadPhotoDate, ReadVideoDate}) {
+        const DateReading reading = reader(damaged);
+        EXPECT_TRUE(reading.time || !reading.reason.empty());
+        if (reading.time) {
+          EXPECT_TRUE(IsValid(*reading.time));
+        }
+      }
+    }
   }
 }
 
