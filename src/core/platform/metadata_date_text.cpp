@@ -75,8 +75,8 @@ std::optional<std::int32_t> Offset(Cursor& in, bool colonRequired) {
     if (!m) return std::nullopt;
     minutes = *m;
   }
-  if (*hours > 18 || minutes > 59) return std::nullopt;
   const std::int32_t seconds = *hours * 3600 + minutes * 60;
+  if (minutes > 59 || seconds > 18 * 3600) return std::nullopt;
   return *sign == '-' ? -seconds : seconds;
 }
 

@@ -53,7 +53,8 @@ TEST(MetadataDateText, ExifOffsetsAndSubSeconds) {
       {"+02:00", 7200},        {"-05:30", -19800},        {"+00:00", 0},
       {"+14:00", 50400},       {"+19:00", std::nullopt},  {"+02:60", std::nullopt},
       {"+0200", std::nullopt}, {"02:00", std::nullopt},   {"   :  ", std::nullopt},
-      {"", std::nullopt},      {"+02:00x", std::nullopt},
+      {"", std::nullopt},      {"+02:00x", std::nullopt}, {"+18:01", std::nullopt},
+      {"-18:00", -64800},
   };
   for (const auto& [text, expected] : offsets) {
     SCOPED_TRACE(text);
