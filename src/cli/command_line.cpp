@@ -166,8 +166,10 @@ times of the kinds set, the path and the source of the time; with --apply it
 writes them and prints the report of the apply.
 
   --create, --access, --write
-                   the times to set; --access and --write when none is given
-                   (Linux cannot set a creation time)
+                   the times to set. When none is given, each entry gets the
+                   times its file system can set: all three on NTFS (ntfs-3g)
+                   and SMB/CIFS mounts, the last-access and last-write times
+                   elsewhere
   --source LIST    the sources to try, in order, separated by commas: exif (a
                    photo's date), video (a video's date), name (a date in the
                    file name); default exif,video,name
@@ -405,7 +407,10 @@ class SubcommandReader {
         }
         break;
       case Subcommand::FromContents:
-        if (none(cl.contentKinds)) cl.contentKinds = {false, true, true};
+        if (none(cl.contentKinds)) {
+          cl.contentKinds = {true, true, true};
+          cl.contentKindsByFileSystem = true;
+        }
         break;
       case Subcommand::List:
       case Subcommand::Undo:

@@ -299,6 +299,8 @@ int RunChange(const CommandLine& cl, const RegionalSettings& settings) {
             return true;
           });
       progress.Clear();
+      // Without kinds named, an entry whose file system cannot set creation times keeps its own.
+      if (cl.contentKindsByFileSystem) ctrl.KeepCreationTimesWhereNotSettable();
       foundReport = DatesFromContentsReport(found);
       break;
     }

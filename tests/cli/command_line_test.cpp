@@ -52,9 +52,11 @@ TEST(ParseCommandLine, ReadsTheOptionsOfEachSubcommand) {
   ASSERT_TRUE(contents.contentOptions.namePattern);
   EXPECT_EQ(contents.contentOptions.namePattern->Text(), "x%d.%m.%Y");
   EXPECT_EQ(contents.contentOptions.zone.offsetSeconds, 9 * 3600);
-  // No kind named: the two Linux can set; every source, in the machine's zone.
+  // No kind named: what each entry's file system can set; every source, in the machine's zone.
   const CommandLine plain = Parse({"from-contents", "p"});
-  EXPECT_EQ(plain.contentKinds, (PerKind<bool>{false, true, true}));
+  EXPECT_EQ(plain.contentKinds, (PerKind<bool>{true, true, true}));
+  EXPECT_TRUE(plain.contentKindsByFileSystem);
+  EXPECT_FALSE(contents.contentKindsByFileSystem);
   EXPECT_EQ(plain.contentOptions.order,
             (std::vector<DateSource>{DateSource::Photo, DateSource::Video, DateSource::Name}));
   EXPECT_FALSE(plain.contentOptions.namePattern);

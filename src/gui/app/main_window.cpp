@@ -698,6 +698,7 @@ void MainWindow::FromFileDate() {
   FromFileDateDialog dialog;
   dialog.SetMessageSink(
       [this](QWidget* parent, const QString& text) { ask_.showMessage(parent, text); });
+  StartCreateTime(dialog);
   if (ask_.runDialog(dialog) != QDialog::Accepted) return;
   Guarded([&] {
     const PerKind<bool> take = dialog.GetTakePart();

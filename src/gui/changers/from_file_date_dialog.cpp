@@ -49,7 +49,7 @@ FromFileDateDialog::FromFileDateDialog(QWidget* parent) : QDialog(parent) {
     checks_[i] = new QCheckBox(QString::fromLatin1(captions[i]), panel);
     checks_[i]->setObjectName(QString::fromLatin1(names[i]));
     checks_[i]->setGeometry(10, 28 + 26 * i, 170, 21);
-    checks_[i]->setChecked(i != 0 || kCreateTimeSettable);
+    checks_[i]->setChecked(i != 0);
   }
 
   // Where to look, in order.
@@ -103,7 +103,7 @@ FromFileDateDialog::FromFileDateDialog(QWidget* parent) : QDialog(parent) {
       "Most photos and file names state a wall-clock time without its zone. A date that names "
       "its offset, and a video's time (UTC), are taken exactly as they are."));
 
-  MakeCreateNote(this, 10, 248, 250, 44);
+  createRow_ = {checks_[0], MakeCreateNote(this, 10, 248, 250, 44)};
   const OkCancel buttons = MakeOkCancel(this, 264, 262);
   connect(buttons.ok, &QPushButton::clicked, this, &FromFileDateDialog::accept);
   setTabOrder(checks_[0], checks_[1]);

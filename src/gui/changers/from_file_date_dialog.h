@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -28,6 +29,9 @@ class FromFileDateDialog : public QDialog {
   explicit FromFileDateDialog(QWidget* parent = nullptr);
 
   void SetMessageSink(MessageSink sink) { message_ = std::move(sink); }
+  // Whether File Create Time starts checked, and the note on where it can be set.
+  void StartCreateTime(bool checked, const QString& note) const { createRow_.Start(checked, note); }
+  QLabel* CreateNote() const { return createRow_.note; }
 
   PerKind<bool> GetTakePart() const;
   // The sources checked, in the list's order, the pattern (none when the box is empty) and the
@@ -47,6 +51,7 @@ class FromFileDateDialog : public QDialog {
   void MoveSource(int step);
 
   std::array<QCheckBox*, 3> checks_{};
+  CreateTimeRow createRow_;
   QListWidget* sources_;
   QPushButton* up_;
   QPushButton* down_;
