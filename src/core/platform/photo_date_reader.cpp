@@ -16,15 +16,25 @@
 namespace stampwright::platform {
 namespace {
 
+// The XMP toolkit keeps one table of namespaces for the whole process, and a photo may name a
+// new one: the library registers it under this lock, so that threads do not meet there.
+void LockXmpNamespaces(void* mutex, bool lock) {
+  if (lock)
+    static_cast<std::mutex*>(mutex)->lock();
+  else
+    static_cast<std::mutex*>(mutex)->unlock();
+}
+
 // Settings of the library itself, made once for the whole process before the first file: no
-// messages of its own on stderr (a reason is returned instead), the XMP toolkit set up before
-// threads use it (the library asks for that), and HEIF, AVIF and CR3 read, which it leaves off
-// unless asked.
+// messages of its own on stderr (a reason is returned instead), the XMP toolkit set up with its
+// lock before threads use it (the library asks for both), and HEIF, AVIF and CR3 read, which it
+// leaves off unless asked.
 void PrepareExiv2() {
   static std::once_flag once;
+  static std::mutex xmpNamespaces;
   std::call_once(once, [] {
     Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-    Exiv2::XmpParser::initialize();
+    Exiv2::XmpParser::initialize(&LockXmpNamespaces, &xmpNamespaces);
     Exiv2::enableBMFF(true);
   });
 }
