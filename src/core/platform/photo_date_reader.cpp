@@ -3,11 +3,14 @@
 #include <unistd.h>
 #include <exiv2/exiv2.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <string_view>
+#include <vector>
 
 #include "core/platform/embedded_date_reader.h"
 #include "core/platform/metadata_date_text.h"
@@ -72,19 +75,41 @@ class DescriptorIo final : public Exiv2::BasicIo {
     buffer.size_ = read(buffer.pData_, count);
     return buffer;
   }
-  long read(Exiv2::byte* buffer, long count) override {
+  long read(Exiv2::byte* out, long count) override {
     if (count <= 0) return 0;
-    ssize_t n;
-    do {
-      n = pread(fd_, buffer, static_cast<std::size_t>(count), static_cast<off_t>(position_));
-    } while (n < 0 && errno == EINTR);
-    if (n < 0) {
-      error_ = errno;
-      return 0;
+    // The library reads many small pieces (markers byte by byte): they come from a block read
+    // ahead; large reads go straight to the file.
+    std::size_t done = 0;
+    const auto wanted = static_cast<std::size_t>(count);
+    while (done < wanted) {
+      if (position_ >= blockStart_ &&
+          position_ < blockStart_ + static_cast<std::int64_t>(blockLength_)) {
+        const auto offset = static_cast<std::size_t>(position_ - blockStart_);
+        const std::size_t n = std::min(wanted - done, blockLength_ - offset);
+        std::memcpy(out + done, block_.data() + offset, n);
+        done += n;
+        position_ += static_cast<std::int64_t>(n);
+        continue;
+      }
+      const bool direct = wanted - done >= block_.size();
+      Exiv2::byte* target = direct ? out + done : block_.data();
+      const std::size_t size = direct ? wanted - done : block_.size();
+      ssize_t n;
+      do {
+        n = pread(fd_, target, size, static_cast<off_t>(position_));
+      } while (n < 0 && errno == EINTR);
+      if (n < 0) error_ = errno;
+      if (n <= 0) break;
+      if (direct) {
+        done += static_cast<std::size_t>(n);
+        position_ += n;
+      } else {
+        blockStart_ = position_;
+        blockLength_ = static_cast<std::size_t>(n);
+      }
     }
-    position_ += n;
-    if (n < count) atEnd_ = true;
-    return static_cast<long>(n);
+    if (done < wanted) atEnd_ = true;
+    return static_cast<long>(done);
   }
   int getb() override {
     Exiv2::byte b = 0;
@@ -131,6 +156,9 @@ class DescriptorIo final : public Exiv2::BasicIo {
   std::size_t size_;
   std::string path_;
   std::int64_t position_ = 0;
+  std::vector<Exiv2::byte> block_ = std::vector<Exiv2::byte>(16 * 1024);  // read ahead
+  std::int64_t blockStart_ = 0;
+  std::size_t blockLength_ = 0;
   bool atEnd_ = false;
   int error_ = 0;
   Exiv2::byte* map_ = nullptr;
