@@ -2,6 +2,8 @@
 
 #include "cli/usage_error.h"
 
+#include <stdexcept>
+
 namespace stampwright::cli {
 namespace {
 
@@ -23,6 +25,8 @@ Commands:
       copy another time of the same file or folder
   copy-related --from DIR [--create] [--access] [--write] PATH...
       copy the times of the same-named files and folders found below DIR
+  from-contents [--create] [--access] [--write] [--source LIST] PATH...
+      set the times that photos, videos and file names state
   undo [JOURNAL]
       write back the times that an apply recorded before it changed them: the
       newest apply of the undo history, or the one of JOURNAL
@@ -155,6 +159,42 @@ new times of the kinds copied, the path and where the times come from; with
          std::string(kCreationNote) + std::string(kFormatNote);
 }
 
+std::string FromContentsUsage() {
+  return std::string(
+             R"(Usage: stampwright-cli from-contents [--create] [--access] [--write] [--source exif,video,name] [--pattern P] [--zone Z] [OPTION]... PATH...
+
+Gives each file the time it states itself: the date a photo was taken (Exif
+DateTimeOriginal with OffsetTimeOriginal, or XMP, through exiv2: JPEG, TIFF,
+PNG, WebP, HEIF, camera raw), the date a video was recorded (MP4, MOV, M4V,
+3GP creation_time, which is UTC, through FFmpeg), or a date in its name. Folders
+are not read, only their names. Entries for which no date is found keep their
+times; they are named on standard error with what each source said, and do
+not change the exit status. Prints, for every entry, the current and the new
+times of the kinds set, the path and the source of the time; with --apply it
+writes them and prints the report of the apply.
+
+  --create, --access, --write
+                   the times to set. When none is given, each entry gets the
+                   times its file system can set: all three on NTFS (ntfs-3g)
+                   and SMB/CIFS mounts, the last-access and last-write times
+                   elsewhere
+  --source LIST    the sources to try, in order, separated by commas: exif (a
+                   photo's date), video (a video's date), name (a date in the
+                   file name); default exif,video,name
+  --pattern P      a pattern for dates in file names, tried before the built-in
+                   ones (IMG_20190814_103107, PXL_20231231_235959123,
+                   IMG-20190814-WA0001, Screenshot from 2024-01-05 10-11-12,
+                   2019-08-14 10.31.07 and others): %Y year, %m month, %d day,
+                   %H hour, %M minute, %S second, %% a percent sign; any other
+                   character stands for itself. Example: 'Holiday %d.%m.%Y'
+  --zone Z         the zone of dates that name none (most photos and file
+                   names): local (this computer's zone, by its rules at that
+                   date; the default), UTC, or an offset such as +02:00. A date
+                   with its own offset, and a video's UTC time, stay exact.
+)") + std::string(kChangeOptions) +
+         std::string(kFormatNote);
+}
+
 std::string UndoUsage() {
   return R"(Usage: stampwright-cli undo [JOURNAL]
 
@@ -259,6 +299,7 @@ class SubcommandReader {
         if (cl.fromFolder.empty()) throw Usage(s_, "--from needs a folder");
         continue;
       }
+      if (s_ == Subcommand::FromContents && ReadContentOption(cl, name, value)) continue;
       if (ReadKindOption(cl, name, value, noValue)) continue;
       throw Usage(s_, "unknown option '" + std::string(arg) + "'");
     }
@@ -270,6 +311,28 @@ class SubcommandReader {
  private:
   bool IsChange() const {
     return s_ != Subcommand::List && s_ != Subcommand::Undo && s_ != Subcommand::History;
+  }
+
+  // --source, --pattern and --zone of from-contents, checked as they are read.
+  template <typename ValueFn>
+  bool ReadContentOption(CommandLine& cl, std::string_view name, ValueFn& value) {
+    try {
+      if (name == "--source") {
+        cl.contentOptions.order = ParseDateSourceOrder(value());
+        return true;
+      }
+      if (name == "--pattern") {
+        cl.contentOptions.namePattern.emplace(value());
+        return true;
+      }
+      if (name == "--zone") {
+        cl.contentOptions.zone = ParseDateZone(value());
+        return true;
+      }
+    } catch (const std::invalid_argument& e) {
+      throw Usage(s_, std::string(name) + ": " + e.what());
+    }
+    return false;
   }
 
   template <typename ValueFn, typename NoValueFn>
@@ -289,6 +352,11 @@ class SubcommandReader {
           if (name != kindOption) break;
           noValue();
           cl.copyKinds[k] = true;
+          return true;
+        case Subcommand::FromContents:
+          if (name != kindOption) break;
+          noValue();
+          cl.contentKinds[k] = true;
           return true;
         case Subcommand::CopyOther: {
           if (name != kindOption + "-from") break;
@@ -346,6 +414,12 @@ class SubcommandReader {
           cl.copyKindsByFileSystem = true;
         }
         break;
+      case Subcommand::FromContents:
+        if (none(cl.contentKinds)) {
+          cl.contentKinds = {true, true, true};
+          cl.contentKindsByFileSystem = true;
+        }
+        break;
       case Subcommand::List:
       case Subcommand::Undo:
       case Subcommand::History:
@@ -372,6 +446,8 @@ std::string_view SubcommandName(Subcommand s) {
       return "copy-other";
     case Subcommand::CopyRelated:
       return "copy-related";
+    case Subcommand::FromContents:
+      return "from-contents";
     case Subcommand::Undo:
       return "undo";
     case Subcommand::History:
@@ -383,7 +459,7 @@ std::string_view SubcommandName(Subcommand s) {
 std::optional<Subcommand> SubcommandNamed(std::string_view name) {
   for (const Subcommand s :
        {Subcommand::List, Subcommand::Set, Subcommand::Shift, Subcommand::CopyOther,
-        Subcommand::CopyRelated, Subcommand::Undo, Subcommand::History})
+        Subcommand::CopyRelated, Subcommand::FromContents, Subcommand::Undo, Subcommand::History})
     if (SubcommandName(s) == name) return s;
   return std::nullopt;
 }
@@ -401,6 +477,8 @@ std::string UsageText(std::optional<Subcommand> subcommand) {
       return CopyOtherUsage();
     case Subcommand::CopyRelated:
       return CopyRelatedUsage();
+    case Subcommand::FromContents:
+      return FromContentsUsage();
     case Subcommand::Undo:
       return UndoUsage();
     case Subcommand::History:

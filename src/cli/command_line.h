@@ -9,10 +9,11 @@
 #include "cli/output_table.h"
 #include "cli/shift_amount.h"
 #include "core/catalogue/column_kind.h"
+#include "core/changers/content_date_search.h"
 
 namespace stampwright::cli {
 
-enum class Subcommand { List, Set, Shift, CopyOther, CopyRelated, Undo, History };
+enum class Subcommand { List, Set, Shift, CopyOther, CopyRelated, FromContents, Undo, History };
 
 // A command line, read but not yet run. Per time kind (Create, Access, Write) the values of the
 // options that name one; which of them a subcommand uses depends on the subcommand.
@@ -26,8 +27,11 @@ struct CommandLine {
   PerKind<std::optional<KindShift>> shifts;      // shift: D per kind
   PerKind<std::optional<TimeKind>> copySources;  // copy-other: K per kind
   PerKind<bool> copyKinds;                       // copy-related: kinds to copy
-  bool copyKindsByFileSystem = false;  // copy-related without kinds: what each file system sets
-  std::string fromFolder;              // copy-related --from
+  bool copyKindsByFileSystem = false;     // copy-related without kinds: what each file system sets
+  std::string fromFolder;                 // copy-related --from
+  PerKind<bool> contentKinds;             // from-contents: kinds to set
+  bool contentKindsByFileSystem = false;  // from-contents without kinds: what each file system sets
+  ContentDateOptions contentOptions;      // from-contents: --source, --pattern, --zone
 
   bool apply = false;
   std::optional<std::string> journal;  // --journal FILE

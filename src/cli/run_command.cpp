@@ -25,6 +25,7 @@
 #include "core/catalogue/times_as_read.h"
 #include "core/catalogue/undo_apply.h"
 #include "core/catalogue/undo_history.h"
+#include "core/changers/dates_from_contents.h"
 #include "core/columns/config_store.h"
 #include "core/controller/list_controller.h"
 #include "core/platform/time_zone.h"
@@ -149,10 +150,20 @@ class Listing {
   std::size_t read_ = 0;
 };
 
+// A column after the path: where copy-related took the times from, where from-contents found
+// them.
+struct SourceColumn {
+  const char* title;
+  const char* key;
+  ColumnKind kind;
+};
+constexpr SourceColumn kCopyFromColumn = {"Copy From", "copy_from", ColumnKind::CopyFromFullPath};
+constexpr SourceColumn kDateSourceColumn = {"Source", "date_source", ColumnKind::DateSource};
+
 // Prints every entry: for each kind taking part its current time (and, for a change, its
-// preview), then the path (and, for copy-related, where the times come from).
+// preview), then the path (and the source column, if any).
 void PrintEntries(Catalogue& catalogue, OutputFormat format, const PerKind<bool>& kinds,
-                  bool previews, bool copyFrom) {
+                  bool previews, const SourceColumn* source) {
   std::vector<OutputColumn> columns;
   for (const TimeKind t : kTimeKinds) {
     const auto k = static_cast<std::size_t>(t);
@@ -163,7 +174,7 @@ void PrintEntries(Catalogue& catalogue, OutputFormat format, const PerKind<bool>
           {std::string(kKindTitles[k]) + " Preview", std::string(kKindKeys[k]) + "_preview", true});
   }
   columns.push_back({"Path", "path", false});
-  if (copyFrom) columns.push_back({"Copy From", "copy_from", true});
+  if (source != nullptr) columns.push_back({source->title, source->key, true});
 
   TableWriter writer(format, std::move(columns), stdout);
   std::vector<std::string_view> cells;
@@ -176,7 +187,7 @@ void PrintEntries(Catalogue& catalogue, OutputFormat format, const PerKind<bool>
       if (previews) cells.push_back(e.PreviewTime(t));
     }
     cells.push_back(e.FullPath());
-    if (copyFrom) cells.push_back(e.Text(ColumnKind::CopyFromFullPath));
+    if (source != nullptr) cells.push_back(e.Text(source->kind));
     writer.AddRow(cells);
   });
   writer.Finish();
@@ -248,6 +259,7 @@ int RunChange(const CommandLine& cl, const RegionalSettings& settings) {
   CheckJournalOption(cl, &listing.GetCatalogue());
   ListController ctrl(listing.GetCatalogue(), settings);
   PerKind<bool> kinds;
+  std::string foundReport;  // from-contents: what was found
   switch (s) {
     case Subcommand::Set:
       for (const TimeKind k : kTimeKinds) kinds[k] = cl.setTimes[k].has_value();
@@ -287,21 +299,52 @@ int RunChange(const CommandLine& cl, const RegionalSettings& settings) {
       if (cl.copyKindsByFileSystem) ctrl.KeepCreationTimesWhereNotSettable();
       break;
     }
+    case Subcommand::FromContents: {
+      kinds = cl.contentKinds;
+      ProgressLine& progress = listing.Progress();
+      const std::string total = std::to_string(listing.GetCatalogue().CountNodes());
+      const DatesFromContentsResult found =
+          ctrl.DatesFromContents(kinds, cl.contentOptions, [&](std::size_t done) {
+            if (progress.Enabled())
+              progress.Show("entries read for dates: " + std::to_string(done) + " of " + total);
+            return true;
+          });
+      progress.Clear();
+      // Without kinds named, an entry whose file system cannot set creation times keeps its own.
+      if (cl.contentKindsByFileSystem) ctrl.KeepCreationTimesWhereNotSettable();
+      foundReport = DatesFromContentsReport(found);
+      break;
+    }
     case Subcommand::List:
     case Subcommand::Undo:
     case Subcommand::History:
       break;
   }
 
-  if (cl.apply) return Apply(ctrl, listing, cl, complete);
-  PrintEntries(listing.GetCatalogue(), cl.format, kinds, true, s == Subcommand::CopyRelated);
+  // What from-contents found follows the table (or the apply's report), on standard error, so
+  // that standard output keeps the table alone.
+  const auto tellFound = [&foundReport] {
+    if (foundReport.empty()) return;
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", foundReport.c_str());
+  };
+  if (cl.apply) {
+    const int status = Apply(ctrl, listing, cl, complete);
+    tellFound();
+    return status;
+  }
+  const SourceColumn* source = s == Subcommand::CopyRelated    ? &kCopyFromColumn
+                               : s == Subcommand::FromContents ? &kDateSourceColumn
+                                                               : nullptr;
+  PrintEntries(listing.GetCatalogue(), cl.format, kinds, true, source);
+  tellFound();
   return complete ? kExitOk : kExitFailed;
 }
 
 int RunList(const CommandLine& cl, const RegionalSettings& settings) {
   Listing listing(settings, false);
   const bool complete = listing.Read(cl.operands);
-  PrintEntries(listing.GetCatalogue(), cl.format, PerKind<bool>{true, true, true}, false, false);
+  PrintEntries(listing.GetCatalogue(), cl.format, PerKind<bool>{true, true, true}, false, nullptr);
   return complete ? kExitOk : kExitFailed;
 }
 
@@ -367,6 +410,7 @@ int RunCommand(const CommandLine& commandLine) {
     case Subcommand::Shift:
     case Subcommand::CopyOther:
     case Subcommand::CopyRelated:
+    case Subcommand::FromContents:
       return RunChange(commandLine, settings);
   }
   return kExitUsage;

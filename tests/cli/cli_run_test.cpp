@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli_run_helpers.h"
+#include "support/date_fixtures.h"
 #include "support/temp_tree.h"
 
 namespace stampwright::testing {
@@ -22,7 +23,7 @@ TEST(CliHelp, EveryCommandHasHelpOnStandardOutput) {
   EXPECT_NE(overview.out.find("Usage: stampwright-cli COMMAND"), std::string::npos);
   EXPECT_TRUE(overview.err.empty());
   for (const char* command :
-       {"list", "set", "shift", "copy-other", "copy-related", "undo", "history"}) {
+       {"list", "set", "shift", "copy-other", "copy-related", "from-contents", "undo", "history"}) {
     const CliRun help = RunCli({command, "--help"});
     EXPECT_EQ(help.status, 0) << command;
     EXPECT_TRUE(help.out.starts_with(std::string("Usage: stampwright-cli ") + command)) << help.out;
@@ -48,6 +49,7 @@ TEST(CliHelp, UsageErrorsEndWithStatus2AndSayWhyOnStandardError) {
       // A zone offset that takes the time past the years a time can have.
       {{"set", "--write", "9999-12-31T23:30:00-01:00", file}, "outside the years 1 to 9999"},
       {{"copy-related", "--from", t.Path("missing"), file}, "not a folder"},
+      {{"from-contents", "--zone", "somewhere", file}, "is not a zone"},
   };
   for (const Case& c : cases) {
     const CliRun run = RunCli(c.args, CliEnvironment(t));
@@ -466,6 +468,84 @@ TEST(CliUndo, AReplacedFileIsNotTouchedAndABrokenJournalIsRefused) {
   const CliRun missing = RunCli({"undo", t.Path("none.journal")}, CliEnvironment(t));
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("cannot read the undo journal"), std::string::npos) << missing.err;
+}
+
+// A folder of photos and a video in Berlin time: the dry run shows each entry's new times and
+// where they come from, names on standard error what has no date, and writes nothing; the apply
+// writes the instants the files state, and undo puts the old times back.
+TEST(CliFromContents, DryRunShowsTheStatedTimesAndApplyWritesThemExactly) {
+  TempTree t;
+  const std::string photos = t.Folder("photos");
+  const std::string taken = photos + "/taken.jpg";                // 2019:08:14 10:31:07, no zone
+  const std::string offset = photos + "/offset.jpg";              // the same at +02:00, 0.25 s
+  const std::string clip = photos + "/clip.mp4";                  // 2019-08-14T08:31:07Z
+  const std::string named = photos + "/IMG_20231231_235959.jpg";  // no date inside
+  const std::string plain = photos + "/plain.txt";
+  std::filesystem::copy_file(DateFixture("taken.jpg"), taken);
+  std::filesystem::copy_file(DateFixture("taken_offset.jpg"), offset);
+  std::filesystem::copy_file(DateFixture("clip.mp4"), clip);
+  std::filesystem::copy_file(DateFixture("plain.jpg"), named);
+  t.File("photos/plain.txt", "no date");
+  const auto before = AllTimes({taken, offset, clip, named, plain});
+
+  // With --zone +09:00 the photo without a zone and the name are Tokyo time; the others keep
+  // their own.
+  const CliRun dry =
+      RunCli({"from-contents", "--write", "--zone", "+09:00", photos}, CliEnvironment(t));
+  EXPECT_EQ(dry.status, 0) << dry.err;
+  const std::vector<std::string> lines = Lines(dry.out);
+  ASSERT_EQ(lines.size(), 7u) << dry.out;
+  EXPECT_TRUE(lines[0].starts_with("Write Time           Write Preview        Path")) << lines[0];
+  EXPECT_TRUE(lines[0].ends_with("Source")) << lines[0];
+  struct Row {
+    std::string path;
+    const char* preview;
+    const char* source;
+  };
+  const Row rows[] = {
+      {taken, "08/14/2019 03:31:07", "exif"},
+      {offset, "08/14/2019 10:31:07", "exif"},
+      {clip, "08/14/2019 10:31:07", "video"},
+      {named, "12/31/2023 15:59:59", "name"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.path);
+    const std::string* line = FindLine(lines, r.path);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->substr(21, 21), std::string(r.preview) + "  ");
+    EXPECT_TRUE(line->ends_with("  " + std::string(r.source))) << *line;
+  }
+  EXPECT_NE(dry.err.find("Times found for 4 of 6 checked entries: 2 from photo metadata (exif), "
+                         "1 from video metadata (video), 1 from file names (name)."),
+            std::string::npos)
+      << dry.err;
+  EXPECT_NE(dry.err.find(plain + ": exif: "), std::string::npos) << dry.err;
+  EXPECT_EQ(AllTimes({taken, offset, clip, named, plain}), before);
+
+  const CliRun json = RunCli({"from-contents", "--format", "json", clip}, CliEnvironment(t));
+  EXPECT_NE(json.out.find("\"write_preview\":\"08/14/2019 10:31:07\",\"path\":\"" + clip +
+                          "\",\"date_source\":\"video\""),
+            std::string::npos)
+      << json.out;
+
+  const std::string journal = t.Path("from-contents.journal");
+  const CliRun apply =
+      RunCli({"from-contents", "--zone", "+09:00", "--apply", "--journal", journal, photos},
+             CliEnvironment(t));
+  EXPECT_EQ(apply.status, 0) << apply.out << apply.err;
+  EXPECT_NE(apply.out.find("success rate: 100.00%"), std::string::npos) << apply.out;
+  const std::int64_t tokyo = 1565746267;   // 2019-08-14 01:31:07 UTC
+  const std::int64_t stated = 1565771467;  // 2019-08-14 08:31:07 UTC
+  EXPECT_EQ(TimesOf(taken), (std::pair{Instant{tokyo, 0}, Instant{tokyo, 0}}));
+  EXPECT_EQ(TimesOf(offset), (std::pair{Instant{stated, 0}, Instant{stated, 0}}));
+  EXPECT_EQ(TimesOf(clip), (std::pair{Instant{stated, 0}, Instant{stated, 0}}));
+  EXPECT_EQ(TimesOf(named).second, (Instant{1704034799, 0}));  // 2023-12-31 14:59:59 UTC
+  EXPECT_EQ(TimesOf(plain), before.at(plain));
+
+  const CliRun undo = RunCli({"undo", journal}, CliEnvironment(t));
+  EXPECT_EQ(undo.status, 0) << undo.out << undo.err;
+  for (const std::string& p : {taken, offset, clip, named})
+    EXPECT_EQ(TimesOf(p), before.at(p)) << p;
 }
 
 }  // namespace

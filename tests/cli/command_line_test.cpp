@@ -43,6 +43,25 @@ TEST(ParseCommandLine, ReadsTheOptionsOfEachSubcommand) {
   EXPECT_EQ(Parse({"copy-related", "--from", "/src", "p"}).copyKinds,
             (PerKind<bool>{true, true, true}));
 
+  const CommandLine contents = Parse({"from-contents", "--write", "--source", "name,exif",
+                                      "--pattern", "x%d.%m.%Y", "--zone=+09:00", "p"});
+  EXPECT_EQ(contents.subcommand, Subcommand::FromContents);
+  EXPECT_EQ(contents.contentKinds, (PerKind<bool>{false, false, true}));
+  EXPECT_EQ(contents.contentOptions.order,
+            (std::vector<DateSource>{DateSource::Name, DateSource::Photo}));
+  ASSERT_TRUE(contents.contentOptions.namePattern);
+  EXPECT_EQ(contents.contentOptions.namePattern->Text(), "x%d.%m.%Y");
+  EXPECT_EQ(contents.contentOptions.zone.offsetSeconds, 9 * 3600);
+  // No kind named: what each entry's file system can set; every source, in the machine's zone.
+  const CommandLine plain = Parse({"from-contents", "p"});
+  EXPECT_EQ(plain.contentKinds, (PerKind<bool>{true, true, true}));
+  EXPECT_TRUE(plain.contentKindsByFileSystem);
+  EXPECT_FALSE(contents.contentKindsByFileSystem);
+  EXPECT_EQ(plain.contentOptions.order,
+            (std::vector<DateSource>{DateSource::Photo, DateSource::Video, DateSource::Name}));
+  EXPECT_FALSE(plain.contentOptions.namePattern);
+  EXPECT_FALSE(plain.contentOptions.zone.offsetSeconds);
+
   const CommandLine undo = Parse({"undo", "/j"});
   EXPECT_EQ(undo.subcommand, Subcommand::Undo);
   EXPECT_EQ(undo.operands, std::vector<std::string>{"/j"});
@@ -62,7 +81,7 @@ TEST(ParseCommandLine, HelpWinsOverMissingArgumentsAndNamesItsSubcommand) {
   EXPECT_TRUE(Parse({"undo", "-h"}).help);
   for (const Subcommand s :
        {Subcommand::List, Subcommand::Set, Subcommand::Shift, Subcommand::CopyOther,
-        Subcommand::CopyRelated, Subcommand::Undo, Subcommand::History}) {
+        Subcommand::CopyRelated, Subcommand::FromContents, Subcommand::Undo, Subcommand::History}) {
     const std::string text = UsageText(s);
     EXPECT_TRUE(text.starts_with("Usage: stampwright-cli " + std::string(SubcommandName(s))))
         << text;
@@ -93,6 +112,15 @@ TEST(ParseCommandLine, RejectsCommandLinesThatCannotRunWithAReason) {
       {{"copy-other", "--write-from", "modify", "p"}, "takes create, access or write"},
       {{"copy-related", "--create", "p"}, "--from DIR is needed"},
       {{"copy-related", "--from", "/d", "--write=1", "p"}, "takes no value"},
+      {{"from-contents", "--source", "exif,photo", "p"},
+       "--source: \"photo\" is not a date source"},
+      {{"from-contents", "--source", "name,name", "p"}, "named twice"},
+      {{"from-contents", "--pattern", "%Y-%m", "p"}, "--pattern: the pattern \"%Y-%m\" needs"},
+      {{"from-contents", "--pattern", "%Y%m%d%q", "p"}, "%q in the pattern"},
+      {{"from-contents", "--zone", "Mars/Olympus", "p"}, "--zone: \"Mars/Olympus\" is not a zone"},
+      {{"from-contents", "--zone", "+20:00", "p"}, "beyond 18 hours"},
+      {{"from-contents", "--from", "/d", "p"}, "unknown option '--from'"},
+      {{"from-contents", "--write"}, "no PATH"},
       {{"undo", "a", "b"}, "at most one journal"},
       {{"history", "a"}, "takes no arguments"},
       {{"undo", "--apply", "a"}, "unknown option"},

@@ -1,4 +1,5 @@
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
@@ -112,6 +113,35 @@ class TestCatalogueModel : public QObject {
     QCOMPARE(reset.size(), 2);
     QCOMPARE(model.rowCount(), 0);
     QVERIFY(!cTxt.isValid());
+  }
+
+  // A column added to a filled list (the header's "Date Source"): one column insert, no reset;
+  // rows and their indexes stay, and the new column shows its texts.
+  void appendingAColumnIsOneInsertOfOneColumn() {
+    Catalogue catalogue;
+    PlainCells cells;
+    CatalogueModel model(catalogue, cells);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.SetColumns(TwoColumns());
+    QTreeView view;
+    view.setModel(&model);
+    CatalogueNode& folder = catalogue.AddTopLevel(Named("folder", true));
+    folder.AddChild(Named("a.txt"));
+    folder.MutableChildren()[0]->entry.SetText(ColumnKind::DateSource, "exif");
+    const QPersistentModelIndex child = model.index(0, 0, model.index(0, 0));
+
+    QSignalSpy columns(&model, &QAbstractItemModel::columnsInserted);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    model.AppendColumn({QStringLiteral("Date Source"), ColumnKind::DateSource, Qt::AlignLeft});
+    QCOMPARE(columns.size(), 1);
+    QCOMPARE(columns[0][1].toInt(), 2);
+    QCOMPARE(reset.size(), 0);
+    QCOMPARE(model.columnCount(), 3);
+    QCOMPARE(view.header()->count(), 3);
+    QVERIFY(child.isValid());
+    QCOMPARE(model.index(0, 2, model.index(0, 0)).data().toString(), QStringLiteral("exif"));
+    QCOMPARE(model.headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
+             QStringLiteral("Date Source"));
   }
 
   void cellsShowTextsChecksIconsAndBackgrounds() {

@@ -3,12 +3,14 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimeEdit>
 
 #include "gui/changers/copy_other_time_dialog.h"
 #include "gui/changers/copy_related_dialog.h"
+#include "gui/changers/from_file_date_dialog.h"
 #include "gui/changers/piece_field.h"
 #include "gui/changers/shift_times_dialog.h"
 #include "gui/changers/simple_change_dialog.h"
@@ -204,6 +206,61 @@ class TestChangeDialogs : public QObject {
     cancelled.show();
     Button(cancelled, "BitBtn2")->click();
     QCOMPARE(cancelled.result(), int(QDialog::Rejected));
+  }
+
+  // The date dialog starts with access and write, every source in the order photo, video,
+  // name, no pattern and this computer's zone; the order moves with Up and Down, a source can be
+  // left out, and OK stays open with a message for a pattern it cannot use or no source at all.
+  void dateFromFileDialogHandsOverKindsSourcesPatternAndZone() {
+    FromFileDateDialog d;
+    QStringList shown;
+    d.SetMessageSink([&](QWidget*, const QString& text) { shown << text; });
+    QCOMPARE(d.GetTakePart(), (PerKind<bool>{false, true, true}));
+    const ContentDateOptions start = d.GetOptions();
+    QCOMPARE(start.order,
+             (std::vector<DateSource>{DateSource::Photo, DateSource::Video, DateSource::Name}));
+    QVERIFY(!start.namePattern);
+    QVERIFY(!start.zone.offsetSeconds);
+    d.show();
+
+    // Name to the top, video left out, Up at the top and Down at the bottom do nothing.
+    d.SourceList()->setCurrentRow(2);
+    d.UpButton()->click();
+    d.UpButton()->click();
+    d.UpButton()->click();
+    QCOMPARE(d.SourceList()->currentRow(), 0);
+    d.SourceList()->setCurrentRow(2);
+    d.DownButton()->click();
+    d.SourceList()->item(2)->setCheckState(Qt::Unchecked);
+    d.CheckBox(0)->setChecked(true);
+    d.CheckBox(1)->setChecked(false);
+    d.ZoneBox()->setCurrentIndex(d.ZoneBox()->findText(QStringLiteral("UTC+05:30")));
+
+    d.PatternBox()->setText(QStringLiteral("%Y-%m"));
+    Button(d, "BitBtn1")->click();
+    QVERIFY(d.isVisible());
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown[0].contains(QStringLiteral("needs %Y, %m and %d")));
+
+    d.PatternBox()->setText(QStringLiteral("Trip %d.%m.%Y"));
+    for (int i = 0; i < d.SourceList()->count(); ++i)
+      d.SourceList()->item(i)->setCheckState(Qt::Unchecked);
+    Button(d, "BitBtn1")->click();
+    QVERIFY(d.isVisible());
+    QCOMPARE(shown.size(), 2);
+    QVERIFY(shown[1].contains(QStringLiteral("at least one place")));
+
+    d.SourceList()->item(0)->setCheckState(Qt::Checked);
+    d.SourceList()->item(1)->setCheckState(Qt::Checked);
+    Button(d, "BitBtn1")->click();
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(d.GetTakePart(), (PerKind<bool>{true, false, true}));
+    const ContentDateOptions chosen = d.GetOptions();
+    QCOMPARE(chosen.order, (std::vector<DateSource>{DateSource::Name, DateSource::Photo}));
+    QVERIFY(chosen.namePattern);
+    QCOMPARE(chosen.namePattern->Text(), std::string("Trip %d.%m.%Y"));
+    QCOMPARE(chosen.zone.offsetSeconds, std::optional<std::int32_t>(5 * 3600 + 30 * 60));
+    QCOMPARE(shown.size(), 2);
   }
 };
 

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -31,11 +33,13 @@
 
 #include "gui/app/main_window.h"
 #include "gui/changers/copy_other_time_dialog.h"
+#include "gui/changers/from_file_date_dialog.h"
 #include "gui/changers/piece_field.h"
 #include "gui/changers/shift_times_dialog.h"
 #include "gui/changers/simple_change_dialog.h"
 #include "gui/ui/links.h"
 #include "gui/ui/wait_window.h"
+#include "support/date_fixtures.h"
 #include "url_catcher.h"
 
 using namespace stampwright;
@@ -592,6 +596,99 @@ class TestMainWindow : public QObject {
     w.MenuAction(QStringLiteral("Help1"))->trigger();
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QCOMPARE(catcher.urls, QList<QUrl>{QUrl(kWebSiteAddress)});
+  }
+
+  // "From File Date" from the mode bar: photos and videos get the time they state, read off the
+  // GUI thread with the wait window; what has no date keeps its previews and is told; Cancel in
+  // the wait window changes nothing.
+  void fromFileDateSetsTheStatedTimesAndCancelChangesNothing() {
+    Fixture f;
+    MainWindow& w = f.Open();
+    QCOMPARE(w.Button(QStringLiteral("btnDateFromFile"))->text(), QStringLiteral("From File Date"));
+    QDir(f.dir.path()).mkpath(QStringLiteral("photos"));
+    for (const char* name : {"taken.jpg", "clip.mp4", "plain.jpg"}) {
+      QVERIFY(QFile::copy(QString::fromStdString(testing::DateFixture(name)),
+                          f.Path("photos/") + QString::fromLatin1(name)));
+    }
+    f.files = {f.Path("photos/taken.jpg"), f.Path("photos/clip.mp4"), f.Path("photos/plain.jpg")};
+    w.AddFiles();
+    const QAbstractItemModel& m = w.Model();
+    QCOMPARE(TopNames(m), (QStringList{"taken.jpg", "clip.mp4", "plain.jpg"}));
+    const QString plainWrite = Cell(m, 2, 8);
+
+    // Cancel while the files are read: nothing changes.
+    f.onDialog = [](QDialog& d) {
+      d.show();
+      DialogButton(d, "BitBtn1")->click();
+      return d.result();
+    };
+    QTimer::singleShot(0, &w, [&w] {
+      QVERIFY(w.WaitForm().isVisible());
+      QCOMPARE(w.WaitForm().WaitText(), QStringLiteral("Reading dates.."));
+      w.WaitForm().CancelButton()->click();
+    });
+    w.FromFileDate();
+    QCOMPARE(f.messages, QStringList{QStringLiteral("Cancelled: no time was changed.")});
+    QCOMPARE(Cell(m, 0, 8), Cell(m, 0, 7));
+
+    // Then through: write times only, the photo's and the video's in Berlin summer time.
+    f.onDialog = [](QDialog& d) {
+      auto& dates = dynamic_cast<FromFileDateDialog&>(d);
+      d.show();
+      dates.CheckBox(1)->setChecked(false);
+      DialogButton(d, "BitBtn1")->click();
+      return d.result();
+    };
+    w.FromFileDate();
+    QCOMPARE(Cell(m, 0, 8), QStringLiteral("8/14/2019 10:31:07 AM"));
+    QCOMPARE(Cell(m, 1, 8), QStringLiteral("8/14/2019 10:31:07 AM"));
+    QCOMPARE(Cell(m, 2, 8), plainWrite);
+    QCOMPARE(Cell(m, 0, 6), Cell(m, 0, 5));  // access not taken
+    QCOMPARE(f.messages.size(), 2);
+    QVERIFY(f.messages[1].startsWith(QStringLiteral(
+        "Times found for 2 of 3 checked entries: 1 from photo metadata (exif), 1 from video")));
+    QVERIFY(f.messages[1].contains(f.Path("photos/plain.jpg") + QStringLiteral(": exif: ")));
+  }
+
+  // The header's menu shows and hides columns and offers the Date Source column, which an older
+  // configuration does not describe: shown, it joins the list and the saved configuration.
+  void theHeaderMenuShowsColumnsAndAddsDateSource() {
+    Fixture f;
+    {
+      MainWindow& w = f.Open();
+      QHeaderView* header = w.ListView()->header();
+      QCOMPARE(header->count(), 11);
+      std::unique_ptr<QMenu> menu = w.MakeColumnMenu();
+      QAction* copyFrom = nullptr;
+      QAction* dateSource = nullptr;
+      for (QAction* a : menu->actions()) {
+        if (a->text() == QStringLiteral("Copy From File Name")) copyFrom = a;
+        if (a->text() == QStringLiteral("Date Source")) dateSource = a;
+      }
+      QVERIFY(copyFrom && dateSource);
+      QVERIFY(!copyFrom->isChecked() && !dateSource->isChecked());
+      copyFrom->setChecked(true);
+      QVERIFY(!header->isSectionHidden(9));
+      QVERIFY(header->sectionSize(9) > 0);
+      dateSource->setChecked(true);
+      QCOMPARE(header->count(), 12);
+      QCOMPARE(w.Model().headerData(11, Qt::Horizontal, Qt::DisplayRole).toString(),
+               QStringLiteral("Date Source"));
+      QVERIFY(!header->isSectionHidden(11));
+      QCOMPARE(header->visualIndex(11), 11);
+
+      // Added once: the menu no longer offers it to add, but shows it as a column.
+      menu = w.MakeColumnMenu();
+      int named = 0;
+      for (QAction* a : menu->actions()) named += a->text() == QStringLiteral("Date Source");
+      QCOMPARE(named, 1);
+      w.close();
+    }
+    QVERIFY(f.messages.isEmpty());
+    MainWindow& again = f.Open();
+    QCOMPARE(again.ListView()->header()->count(), 12);
+    QVERIFY(!again.ListView()->header()->isSectionHidden(11));
+    QVERIFY(!again.ListView()->header()->isSectionHidden(9));
   }
 };
 

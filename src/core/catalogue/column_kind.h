@@ -36,9 +36,10 @@ enum class ColumnKind : std::uint8_t {
   WritePreview,
   CopyFromFileName,
   CopyFromFullPath,
+  DateSource,  // where the last "From File Date" found the entry's time: exif, video or name
 };
 
-inline constexpr std::size_t kColumnKindCount = 24;
+inline constexpr std::size_t kColumnKindCount = 25;
 
 // The column names, matched exactly (letter case included) against the configuration.
 inline constexpr std::array<std::string_view, kColumnKindCount> ColumnNames = {
@@ -48,6 +49,7 @@ inline constexpr std::array<std::string_view, kColumnKindCount> ColumnNames = {
     "Write Time",          "DOS Name",           "File Count",          "CreateAgeRange",
     "AccessAgeRange",      "WriteAgeRange",      "SizeRange",           "Create Time Perview",
     "Access Time Perview", "Write Time Perview", "Copy From File Name", "Copy From Full Path",
+    "Date Source",
 };
 
 constexpr std::size_t IndexOf(ColumnKind kind) { return static_cast<std::size_t>(kind); }

@@ -21,6 +21,14 @@ ConfigStore& ListController::ColumnStore() {
   return ColumnConfig != nullptr ? *ColumnConfig : Config();
 }
 
+std::vector<ColumnKind> ListController::ColumnsToAdd() {
+  return UndescribedAddedColumns(ColumnStore().Root().nodes());
+}
+
+ColumnDescription ListController::AddColumn(ColumnKind kind) {
+  return AppendAddedColumn(ColumnStore().Root().nodes(), kind);
+}
+
 BuiltColumns ListController::BuildColumns(const ColumnList& nodes) const {
   return BuildColumnDescriptions(nodes);
 }

@@ -13,9 +13,12 @@
 #include "core/catalogue/time_kind.h"
 #include "core/catalogue/undo_apply.h"
 #include "core/catalogue/undo_history.h"
+#include "core/changers/content_date_search.h"
+#include "core/changers/dates_from_contents.h"
 #include "core/changers/piece_change.h"
 #include "core/changers/related_files.h"
 #include "core/changers/simple_change.h"
+#include "core/columns/added_columns.h"
 #include "core/columns/cell_text.h"
 #include "core/columns/column_layout.h"
 #include "core/columns/config_store.h"
@@ -144,6 +147,28 @@ class ListController {
   // takes; returns how many went back.
   std::size_t KeepCreationTimesWhereNotSettable();
 
+  // Times from what the files say (changers/dates_from_contents.h): each checked entry gets, for
+  // the kinds taking part, the first time its sources state in the order of the options (a
+  // photo's date taken, a video's recording date, a date in its name); entries without one keep
+  // their previews and are listed in the result. Nothing changes when no kind takes part (the
+  // files are then not read either) or when progress cancels.
+  DatesFromContentsResult DatesFromContents(const PerKind<bool>& take,
+                                            const ContentDateOptions& options,
+                                            const ProgressCallback& progress = {});
+  // The same in steps, for a worker thread: the snapshot on the GUI thread, the search on the
+  // worker (it touches no entry; it reads on ReadThreads threads), the finish on the GUI thread,
+  // which also records the change flags unless the search was cancelled.
+  ContentDateSnapshot TakeContentDateSnapshot() const;
+  ContentDateSearch SearchContentDates(const ContentDateSnapshot& snapshot,
+                                       const ContentDateOptions& options,
+                                       const ProgressCallback& progress = {}) const;
+  DatesFromContentsResult FinishDatesFromContents(const PerKind<bool>& take,
+                                                  const ContentDateSnapshot& snapshot,
+                                                  const ContentDateSearch& search);
+  // The number of threads SearchContentDates reads files on; 0: one per processor, at least two
+  // (reading waits for the disk as much as for the processor).
+  unsigned ReadThreads = 0;
+
   // The search and the name lookup of CopyFromRelatedFiles on their own.
   std::vector<RelatedMatch> SearchRelatedFiles(const std::string& dir);
   CatalogueNode* FindCheckedEntryByName(std::string_view name);
@@ -162,6 +187,13 @@ class ListController {
   // The header's sort column (-1 before the first sort click) and direction.
   int SortColumn = -1;
   SortOrder SortDirection = SortOrder::Ascending;
+
+  // The columns the program has gained that the configuration does not describe yet
+  // (columns/added_columns.h), which the window offers to show; and the showing of one, which
+  // appends its description to the configuration store and returns the new list column (the
+  // last). Throws std::invalid_argument for a kind that cannot be added.
+  std::vector<ColumnKind> ColumnsToAdd();
+  ColumnDescription AddColumn(ColumnKind kind);
 
   // The list's columns from the configuration's nodes list (see BuildColumnDescriptions); a
   // description that cannot be read is reported in the result's error.

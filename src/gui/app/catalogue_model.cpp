@@ -33,6 +33,13 @@ void CatalogueModel::SetColumns(std::vector<ModelColumn> columns) {
   endResetModel();
 }
 
+void CatalogueModel::AppendColumn(ModelColumn column) {
+  const int at = static_cast<int>(columns_.size());
+  beginInsertColumns(QModelIndex(), at, at);
+  columns_.push_back(std::move(column));
+  endInsertColumns();
+}
+
 CatalogueNode* CatalogueModel::NodeOf(const QModelIndex& index) const {
   return index.isValid() ? static_cast<CatalogueNode*>(index.internalPointer()) : nullptr;
 }

@@ -45,6 +45,8 @@ class CatalogueModel : public QAbstractItemModel, private CatalogueObserver {
   ~CatalogueModel() override;
 
   void SetColumns(std::vector<ModelColumn> columns);
+  // Adds a column after the last; the views hear of one inserted column.
+  void AppendColumn(ModelColumn column);
   const std::vector<ModelColumn>& Columns() const { return columns_; }
 
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;

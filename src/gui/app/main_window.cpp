@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -36,6 +37,7 @@
 #include "gui/app/grid_delegate.h"
 #include "gui/changers/copy_other_time_dialog.h"
 #include "gui/changers/copy_related_dialog.h"
+#include "gui/changers/from_file_date_dialog.h"
 #include "gui/changers/shift_times_dialog.h"
 #include "gui/changers/simple_change_dialog.h"
 #include "gui/ui/about_box.h"
@@ -209,6 +211,8 @@ void MainWindow::BuildLayout() {
        &MainWindow::CopyOtherTime},
       {"btnFile", "Copy From Related Files", "edit-find", QStyle::SP_FileDialogToParent,
        &MainWindow::CopyRelated},
+      {"btnDateFromFile", "From File Date", "camera-photo", QStyle::SP_FileDialogInfoView,
+       &MainWindow::FromFileDate},
   };
   left = 80;
   for (const Command& c : modes) {
@@ -263,6 +267,11 @@ void MainWindow::BuildLayout() {
       }
       ShowSortIndicator();
     });
+  });
+  header->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(header, &QHeaderView::customContextMenuRequested, this, [this](const QPoint& at) {
+    const std::unique_ptr<QMenu> menu = MakeColumnMenu();
+    menu->exec(listView_->header()->mapToGlobal(at));
   });
   connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
     if (size > 0 && column >= 0 && static_cast<std::size_t>(column) < hiddenWidths_.size())
@@ -363,6 +372,56 @@ void MainWindow::ApplyColumnVisibility(const std::vector<bool>& shown) {
     if (wasHidden && shown[i] && header->sectionSize(column) == 0)
       header->resizeSection(column, hiddenWidths_[i]);
   }
+}
+
+std::unique_ptr<QMenu> MainWindow::MakeColumnMenu() {
+  auto menu = std::make_unique<QMenu>(this);
+  menu->setObjectName(QStringLiteral("ColumnMenu"));
+  const QHeaderView* header = listView_->header();
+  int shownCount = 0;
+  for (int i = 0; i < header->count(); ++i) shownCount += header->isSectionHidden(i) ? 0 : 1;
+  // The columns as they stand, left to right.
+  for (int position = 0; position < header->count(); ++position) {
+    const int column = header->logicalIndex(position);
+    const bool shown = !header->isSectionHidden(column);
+    QAction* action =
+        menu->addAction(model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+    action->setCheckable(true);
+    action->setChecked(shown);
+    action->setEnabled(!shown || shownCount > 1);
+    connect(action, &QAction::toggled, this,
+            [this, column](bool checked) { ShowColumn(column, checked); });
+  }
+  std::vector<ColumnKind> toAdd;
+  Guarded([&] { toAdd = ctrl_->ColumnsToAdd(); });
+  if (!toAdd.empty()) menu->addSeparator();
+  for (const ColumnKind kind : toAdd) {
+    QAction* action = menu->addAction(FromCore(std::string(ColumnNames[IndexOf(kind)])));
+    action->setCheckable(true);
+    connect(action, &QAction::toggled, this, [this, kind](bool) { AddColumn(kind); });
+  }
+  return menu;
+}
+
+void MainWindow::ShowColumn(int column, bool shown) {
+  std::vector<bool> visible;
+  const QHeaderView* header = listView_->header();
+  for (int i = 0; i < header->count(); ++i) visible.push_back(!header->isSectionHidden(i));
+  if (column < 0 || static_cast<std::size_t>(column) >= visible.size()) return;
+  visible[static_cast<std::size_t>(column)] = shown;
+  ApplyColumnVisibility(visible);
+}
+
+void MainWindow::AddColumn(ColumnKind kind) {
+  Guarded([&] {
+    const ColumnDescription added = ctrl_->AddColumn(kind);
+    model_->AppendColumn({FromCore(added.caption), added.kind, QtAlignment(added.alignment)});
+    QHeaderView* header = listView_->header();
+    const int column = header->count() - 1;
+    hiddenWidths_.push_back(std::max(added.width, 0));
+    header->resizeSection(column, hiddenWidths_.back());
+    header->setSectionHidden(column, false);
+  });
 }
 
 std::vector<ColumnLayout> MainWindow::CurrentColumnLayout() const {
@@ -640,6 +699,32 @@ void MainWindow::CopyRelated() {
         ctrl_->CopyFromRelatedFiles(dialog.GetTakePart(), dialog.GetFolder());
     ApplyColumnVisibility(result.columnShown);
     if (!result.columnProblem.empty()) ShowError(FromCore(result.columnProblem));
+  });
+}
+
+void MainWindow::FromFileDate() {
+  FromFileDateDialog dialog;
+  dialog.SetMessageSink(
+      [this](QWidget* parent, const QString& text) { ask_.showMessage(parent, text); });
+  StartCreateTime(dialog);
+  if (ask_.runDialog(dialog) != QDialog::Accepted) return;
+  Guarded([&] {
+    const PerKind<bool> take = dialog.GetTakePart();
+    if (!AnyKind(take)) return;
+    const ContentDateOptions options = dialog.GetOptions();
+    const ContentDateSnapshot snapshot = ctrl_->TakeContentDateSnapshot();
+    ContentDateSearch search;
+    wait_->SetWaitText(QStringLiteral("Reading dates.."));
+    const bool cancelled = BackgroundWork::Run(
+        *wait_,
+        [&](const ProgressCallback& progress) {
+          search = ctrl_->SearchContentDates(snapshot, options, progress);
+        },
+        ItemCounter(settings_));
+    // A cancel asked for changes nothing, also when the reading had just ended.
+    if (cancelled) search.cancelled = true;
+    const DatesFromContentsResult result = ctrl_->FinishDatesFromContents(take, snapshot, search);
+    ShowError(FromCore(DatesFromContentsReport(result)));
   });
 }
 

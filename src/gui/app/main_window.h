@@ -19,6 +19,7 @@ class QAction;
 class QCheckBox;
 class QDialog;
 class QLabel;
+class QMenu;
 class QToolButton;
 class QTreeView;
 
@@ -64,6 +65,7 @@ class MainWindow : public QMainWindow {
   void ShiftTimes();
   void CopyOtherTime();
   void CopyRelated();
+  void FromFileDate();
   void ShowAbout();
   void ShowHelp();
   void UndoLastApply();
@@ -83,6 +85,10 @@ class MainWindow : public QMainWindow {
   // The current layout of the list's columns, column i first.
   std::vector<ColumnLayout> CurrentColumnLayout() const;
 
+  // The header's menu: one checkable item per column, shown or not (the last one shown cannot
+  // be hidden), then the columns the configuration does not describe yet, to be added.
+  std::unique_ptr<QMenu> MakeColumnMenu();
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -98,6 +104,8 @@ class MainWindow : public QMainWindow {
   void CreateMenuActions();
   void InitColumns();
   void ApplyColumnVisibility(const std::vector<bool>& shown);
+  void ShowColumn(int column, bool shown);
+  void AddColumn(ColumnKind kind);
   void ShowSortIndicator();
   void ExpandOpenNodes(int firstTop, int lastTop);
   void SortList();

@@ -72,6 +72,8 @@ void Tour(MainWindow& window) {
   window.CopyOtherTime();
   shot = QStringLiteral("copy-from-related-files");
   window.CopyRelated();
+  shot = QStringLiteral("from-file-date");
+  window.FromFileDate();
   shot = QStringLiteral("simple-change");
   accept = true;
   window.SimpleChange();
