@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string timeText;
   try {
-    timeText = cli::TimeArgumentToText(text, settings, kCurrentYear);
+    timeText = cli::ReadTimeArgument(text, settings, kCurrentYear).text;
   } catch (const cli::UsageError&) {
     return 0;
   }
