@@ -242,7 +242,7 @@ TEST(UndoJournal, WritesBackUnlessTheFileWasReplacedAndNamesEveryFailure) {
     testing::FakeFileSystem fs(testing::FakeFileSystem::Backing::Memory);
     fs.refusal = c.refusal;
     if (c.creationSettable)
-      fs.kind = platform::FileSystemKind{"ntfs", platform::CreationAttribute::Ntfs, true};
+      fs.kind = platform::DecideFileSystemKind(0x65735546, "fuseblk", true);  // ntfs-3g
     if (c.exists) fs.items["/f"] = {c.currentBirth, {7, 7}, {8, 8}};
     const JournalEntry entry{"/f", c.recordedBirth, {1, 123456789}, {2, 987654321}};
     const UndoRun run = UndoJournal({entry}, fs);

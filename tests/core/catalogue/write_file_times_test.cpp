@@ -148,7 +148,8 @@ TEST_F(WriteFileTimesTest, FailuresNameTheirReasonAndChangeNothing) {
   const std::string path = tree_.File("item.txt");
   const FileInstant original{Utc(2010, 5, 5, 5, 5, 5), 5};
   testing::FakeFileSystem clamping;
-  clamping.earliest = -2147483648LL;  // 1901-12-13 20:45:52 UTC
+  clamping.earliest = -2147483648LL;  // 1901-12-13 20:45:52 UTC, as ext4 does
+  clamping.kind = platform::DecideFileSystemKind(0xEF53, "ext4", false);
   testing::FakeFileSystem refusing;
   refusing.refusal = "Operation not permitted";
 
@@ -185,7 +186,7 @@ TEST_F(WriteFileTimesTest, FailuresNameTheirReasonAndChangeNothing) {
        path,
        {"=", "01.01.2020", "01.01.1800"},
        &clamping,
-       "the file system cannot hold the date 01.01.1800"},
+       "ext4 cannot hold the date 01.01.1800 as a write time; the old times were put back"},
       {"refused", path, {"=", "01.01.2020", "="}, &refusing, "Operation not permitted"},
   };
   for (const Case& c : cases) {

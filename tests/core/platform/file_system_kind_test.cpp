@@ -17,22 +17,22 @@ namespace {
 
 using testing::MountedImage;
 
-TEST(MountInfoLine, ReadsDeviceTypeAndSourceAndRefusesOtherLines) {
+TEST(MountInfoLine, ReadsDeviceTypeSourceAndMountPointAndRefusesOtherLines) {
   struct Case {
     const char* line;
     std::optional<MountInfoEntry> expected;
   };
   const std::vector<Case> cases = {
       {"36 35 98:0 /mnt1 /mnt2 rw,noatime master:1 - ext3 /dev/root rw,errors=continue",
-       MountInfoEntry{98, 0, "ext3", "/dev/root"}},
+       MountInfoEntry{98, 0, "ext3", "/dev/root", "/mnt2"}},
       {"46 28 7:0 / /tmp/m rw,relatime - fuseblk /dev/loop0 rw,user_id=0,allow_other",
-       MountInfoEntry{7, 0, "fuseblk", "/dev/loop0"}},
+       MountInfoEntry{7, 0, "fuseblk", "/dev/loop0", "/tmp/m"}},
       {"50 28 0:52 / /mnt rw shared:3 master:2 propagate_from:1 - fuse.sshfs me@host:/x rw",
-       MountInfoEntry{0, 52, "fuse.sshfs", "me@host:/x"}},
+       MountInfoEntry{0, 52, "fuse.sshfs", "me@host:/x", "/mnt"}},
       {"51 28 259:3 / /media/My\\040Disk rw - ntfs3 /dev/My\\040Disk\\134x rw",
-       MountInfoEntry{259, 3, "ntfs3", "/dev/My Disk\\x"}},
+       MountInfoEntry{259, 3, "ntfs3", "/dev/My Disk\\x", "/media/My Disk"}},
       {"52 28 0:53 / /n rw - cifs //server/share\\ rw",
-       MountInfoEntry{0, 53, "cifs", "//server/share\\"}},
+       MountInfoEntry{0, 53, "cifs", "//server/share\\", "/n"}},
       {"", std::nullopt},
       {"36 35 98:0 /mnt1 /mnt2 rw,noatime master:1 ext3 /dev/root rw", std::nullopt},
       {"36 35 98-0 /mnt1 /mnt2 rw - ext3 /dev/root rw", std::nullopt},
@@ -53,6 +53,7 @@ TEST(MountInfoLine, ReadsDeviceTypeAndSourceAndRefusesOtherLines) {
     EXPECT_EQ(got->minor, c.expected->minor);
     EXPECT_EQ(got->type, c.expected->type);
     EXPECT_EQ(got->source, c.expected->source);
+    EXPECT_EQ(got->mountPoint, c.expected->mountPoint);
   }
 }
 
