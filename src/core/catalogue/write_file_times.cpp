@@ -92,8 +92,8 @@ WriteOutcome WriteWantedTimes(const std::string& path, const WantedTimes& wanted
   }
   if (kind == nullptr) return {false, reason, {}};
   const auto cannotHold = [&](std::size_t k) {
-    return kind->name + " cannot hold the date " + std::string(previews[k]) + " as a " +
-           KindWord(k) + " time";
+    return kind->name + " cannot hold the date " + std::string(previews[k]) + " as " +
+           (k == 1 ? "an " : "a ") + KindWord(k) + " time";
   };
 
   // Whether the write must be read back: a time outside the dates the file system surely keeps,
