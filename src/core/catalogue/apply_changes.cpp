@@ -86,12 +86,12 @@ class PreviewReader {
 };
 
 ApplyItemResult WriteItem(const ApplyItem& item, PreviewReader& reader, platform::FileSystem& fs,
-                          platform::ItemKindFinder& kinds) {
+                          platform::ItemKindFinder* kinds) {
   ApplyItemResult result;
   try {
     const WantedTimes wanted = reader.Read(item);
     const TimeTexts previews = {item.previews[0], item.previews[1], item.previews[2]};
-    WriteOutcome outcome = WriteWantedTimes(item.path, wanted, previews, fs, &kinds);
+    WriteOutcome outcome = WriteWantedTimes(item.path, wanted, previews, fs, kinds);
     result.status = outcome.ok ? ApplyStatus::Written : ApplyStatus::Failed;
     result.reason = std::move(outcome.reason);
     for (const TimeKind t : kTimeKinds) {
@@ -110,8 +110,8 @@ ApplyItemResult WriteItem(const ApplyItem& item, PreviewReader& reader, platform
 ApplyItemResult WriteApplyItem(const ApplyItem& item, const RegionalSettings& settings,
                                platform::FileSystem& fs) {
   PreviewReader reader(settings);
-  platform::ItemKindFinder kinds(fs);
-  return WriteItem(item, reader, fs, kinds);
+  // One item: its file system is asked directly, without reading the mount table.
+  return WriteItem(item, reader, fs, nullptr);
 }
 
 ApplyResult WriteApplySnapshot(const ApplySnapshot& snapshot, const RegionalSettings& settings,
@@ -121,7 +121,7 @@ ApplyResult WriteApplySnapshot(const ApplySnapshot& snapshot, const RegionalSett
   PreviewReader reader(settings);
   platform::ItemKindFinder kinds(fs);
   for (std::size_t i = 0; i < snapshot.items.size(); ++i) {
-    result.items[i] = WriteItem(snapshot.items[i], reader, fs, kinds);
+    result.items[i] = WriteItem(snapshot.items[i], reader, fs, &kinds);
     ++result.visited;
     if (result.items[i].status == ApplyStatus::Written) ++result.written;
     if (progress && !progress(result.visited) && result.visited < snapshot.items.size()) {
@@ -156,7 +156,7 @@ class SharedWrite {
       const std::size_t end = std::min(count, first + kBlock);
       for (std::size_t i = first; i < end; ++i) {
         if (stop_.load(std::memory_order_relaxed)) return;
-        result_.items[i] = WriteItem(snapshot_.items[i], reader, fs_, kinds);
+        result_.items[i] = WriteItem(snapshot_.items[i], reader, fs_, &kinds);
         visited_.fetch_add(1, std::memory_order_relaxed);
         afterItem();
       }
