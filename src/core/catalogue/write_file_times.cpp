@@ -35,10 +35,12 @@ HowKept JudgeKept(const FileInstant& stored, const FileInstant& asked,
   if (stored == asked) return HowKept::Exactly;
   // Steps are at most a day: any difference of more than a few days is another date.
   constexpr std::int64_t kFarSeconds = 1'000'000;
-  if (stored.seconds - asked.seconds > kFarSeconds || asked.seconds - stored.seconds > kFarSeconds)
+  std::int64_t seconds = 0;
+  if (__builtin_sub_overflow(stored.seconds, asked.seconds, &seconds) || seconds > kFarSeconds ||
+      seconds < -kFarSeconds)
     return HowKept::Not;
-  const std::int64_t diff = (stored.seconds - asked.seconds) * kSecond +
-                            (static_cast<std::int64_t>(stored.nanoseconds) - asked.nanoseconds);
+  const std::int64_t diff =
+      seconds * kSecond + (static_cast<std::int64_t>(stored.nanoseconds) - asked.nanoseconds);
   return diff < keeping.step && -diff < keeping.step ? HowKept::Rounded : HowKept::Not;
 }
 
@@ -105,7 +107,8 @@ WriteOutcome WriteWantedTimes(const std::string& path, const WantedTimes& wanted
     if (keeping.SurelyHolds(*wanted[k])) continue;
     const bool inRange =
         wanted[k]->seconds >= keeping.heldFrom && wanted[k]->seconds <= keeping.heldUntil;
-    if (!kind->readBackTells && !inRange) return {false, cannotHold(k), {}};
+    // (A creation time is for the checks below: only file systems whose read back tells take one.)
+    if (!kind->readBackTells && !inRange && k != c) return {false, cannotHold(k), {}};
     look = true;
   }
 
