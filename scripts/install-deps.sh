@@ -6,7 +6,7 @@ packages=(cmake g++ make pkg-config qt6-base-dev libpugixml-dev libgtest-dev lib
           # The fuzz preset: clang with libFuzzer and the sanitizers' runtime.
           clang libclang-rt-14-dev
           # File systems the creation-time tests make and mount as images (FUSE and loop devices).
-          ntfs-3g fuse3 e2fsprogs xfsprogs btrfs-progs exfat-fuse exfatprogs
+          ntfs-3g fuse3 e2fsprogs xfsprogs btrfs-progs exfat-fuse exfatprogs dosfstools
           # Photo and video dates: the libraries, and the programs that make the test fixtures.
           libexiv2-dev libavformat-dev exiv2 ffmpeg)
 missing=()

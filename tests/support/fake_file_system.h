@@ -24,8 +24,10 @@ namespace stampwright::testing {
 // On top of any backing: a `refusal` that every write of access and write times fails with, an
 // `earliest` date below which a write keeps the earliest date instead (as ext4 does before 1902), a
 // `writeDelay` per write, a `kind` of file system to pass for (one that takes creation times keeps
-// them in `items`, or on the real item), and a record of the paths read and written. It may be
-// called from several threads at once.
+// them in `items`, or on the real item; with `roundsToKind`, access and write times are kept
+// rounded down to the kind's steps, as FAT keeps them: its access dates to the UTC day here), and
+// a record of the paths read, written and asked for their kind. It may be called from several
+// threads at once.
 class FakeFileSystem : public platform::FileSystem {
  public:
   enum class Backing { Real, Memory, None };
@@ -39,6 +41,7 @@ class FakeFileSystem : public platform::FileSystem {
   std::int64_t earliest = std::numeric_limits<std::int64_t>::min();
   std::chrono::milliseconds writeDelay{0};
   std::optional<platform::FileSystemKind> kind;  // none: the backing's own (Memory: takes none)
+  bool roundsToKind = false;
 
   std::optional<platform::ItemInfo> ReadItem(const std::string& path,
                                              std::string& reason) override {
@@ -73,17 +76,19 @@ class FakeFileSystem : public platform::FileSystem {
       reason = refusal;
       return false;
     }
-    const auto clamp = [&](std::optional<FileInstant> t) {
+    const auto clamp = [&](std::optional<FileInstant> t, bool isAccess) {
       if (t && t->seconds < earliest) t = FileInstant{earliest, 0};
+      if (t && roundsToKind && kind) t = RoundDown(*t, isAccess ? kind->access : kind->write);
       return t;
     };
     switch (backing_) {
       case Backing::Real:
-        return platform::RealFileSystem().SetTimes(path, clamp(access), clamp(write), reason);
+        return platform::RealFileSystem().SetTimes(path, clamp(access, true), clamp(write, false),
+                                                   reason);
       case Backing::Memory: {
         const std::lock_guard<std::mutex> lock(mutex_);
-        if (access) items[path].access = *clamp(access);
-        if (write) items[path].write = *clamp(write);
+        if (access) items[path].access = *clamp(access, true);
+        if (write) items[path].write = *clamp(write, false);
         return true;
       }
       case Backing::None:
@@ -96,6 +101,7 @@ class FakeFileSystem : public platform::FileSystem {
 
   std::optional<platform::FileSystemKind> KindOf(const std::string& path,
                                                  std::string& reason) override {
+    Record(asked_, path);
     if (kind) return kind;
     if (backing_ == Backing::Real) return platform::RealFileSystem().KindOf(path, reason);
     return FileSystem::KindOf(path, reason);
@@ -128,6 +134,8 @@ class FakeFileSystem : public platform::FileSystem {
   // The paths read and written so far, in call order.
   std::vector<std::string> Read() const { return Copy(read_); }
   std::vector<std::string> Written() const { return Copy(written_); }
+  // The paths asked for their kind of file system, in call order.
+  std::vector<std::string> AskedKinds() const { return Copy(asked_); }
 
  private:
   void Record(std::vector<std::string>& record, const std::string& path) {
@@ -139,10 +147,23 @@ class FakeFileSystem : public platform::FileSystem {
     return record;
   }
 
+  static FileInstant RoundDown(FileInstant t, const platform::TimeKeeping& keeping) {
+    constexpr std::int64_t kSecond = 1'000'000'000;
+    if (keeping.step < kSecond) {
+      t.nanoseconds = static_cast<std::uint32_t>(t.nanoseconds / keeping.step * keeping.step);
+      return t;
+    }
+    const std::int64_t stepSeconds = keeping.step / kSecond;
+    std::int64_t seconds = t.seconds / stepSeconds * stepSeconds;
+    if (seconds > t.seconds) seconds -= stepSeconds;
+    return {seconds, 0};
+  }
+
   Backing backing_;
   mutable std::mutex mutex_;
   std::vector<std::string> read_;
   std::vector<std::string> written_;
+  std::vector<std::string> asked_;
 };
 
 }  // namespace stampwright::testing

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -116,6 +117,7 @@ class MountedImage {
     Xfs,    // mkfs.xfs, loop device
     Btrfs,  // mkfs.btrfs, loop device
     Exfat,  // mkfs.exfat, loop device with the FUSE exFAT driver: another "fuseblk"
+    Vfat,   // mkfs.vfat, loop device with the kernel's vfat driver
     Tmpfs,  // a fresh tmpfs, no image
   };
 
@@ -131,6 +133,11 @@ class MountedImage {
         skipReason_ = tool + " is not installed (scripts/install-deps.sh installs it)";
         return;
       }
+    }
+    if (!recipe.kernelDriver.empty() && !KernelHasFileSystem(recipe.kernelDriver)) {
+      skipReason_ =
+          "the kernel has no " + recipe.kernelDriver + " driver (not in /proc/filesystems)";
+      return;
     }
     if (recipe.fuse && access("/dev/fuse", R_OK | W_OK) != 0) {
       skipReason_ = "FUSE is not available here (/dev/fuse cannot be opened)";
@@ -177,7 +184,18 @@ class MountedImage {
     std::uint64_t imageSize = 0;  // 0: no image (tmpfs)
     std::vector<std::string> make;
     std::string mountType;
+    std::string kernelDriver = {};  // a driver the kernel may lack, as /proc/filesystems names it
   };
+
+  static bool KernelHasFileSystem(const std::string& name) {
+    std::ifstream in("/proc/filesystems");
+    std::string line;
+    while (std::getline(in, line)) {
+      const std::size_t tab = line.rfind('\t');
+      if (line.substr(tab == std::string::npos ? 0 : tab + 1) == name) return true;
+    }
+    return false;
+  }
 
   static Recipe RecipeOf(Kind kind) {
     constexpr std::uint64_t kMiB = 1024 * 1024;
@@ -201,6 +219,8 @@ class MountedImage {
                 16 * kMiB,
                 {"mkfs.exfat"},
                 "exfat-fuse"};
+      case Kind::Vfat:
+        return {{"mkfs.vfat", "mount"}, false, 16 * kMiB, {"mkfs.vfat"}, "vfat", "vfat"};
       case Kind::Tmpfs:
         return {{"mount"}, false, 0, {}, "tmpfs"};
     }

@@ -48,6 +48,15 @@ class PreviewReader {
  public:
   explicit PreviewReader(const RegionalSettings& settings) : settings_(settings) {}
 
+  // The text of an instant as the list shows it; empty for one no text can hold.
+  std::string TextOf(const FileInstant& instant) {
+    try {
+      return FileTimeToText(instant, settings_, zone_);
+    } catch (const TimeRangeError&) {
+      return {};
+    }
+  }
+
   // Throws TimeTextError.
   WantedTimes Read(const ApplyItem& item) {
     WantedTimes wanted;
@@ -76,14 +85,19 @@ class PreviewReader {
   std::array<bool, 3> known_{};
 };
 
-ApplyItemResult WriteItem(const ApplyItem& item, PreviewReader& reader, platform::FileSystem& fs) {
+ApplyItemResult WriteItem(const ApplyItem& item, PreviewReader& reader, platform::FileSystem& fs,
+                          platform::ItemKindFinder* kinds) {
   ApplyItemResult result;
   try {
     const WantedTimes wanted = reader.Read(item);
     const TimeTexts previews = {item.previews[0], item.previews[1], item.previews[2]};
-    WriteOutcome outcome = WriteWantedTimes(item.path, wanted, previews, fs);
+    WriteOutcome outcome = WriteWantedTimes(item.path, wanted, previews, fs, kinds);
     result.status = outcome.ok ? ApplyStatus::Written : ApplyStatus::Failed;
     result.reason = std::move(outcome.reason);
+    for (const TimeKind t : kTimeKinds) {
+      const std::optional<FileInstant>& kept = outcome.rounded[static_cast<std::size_t>(t)];
+      if (kept) result.rounded.push_back({t, *kept, reader.TextOf(*kept)});
+    }
   } catch (const TimeTextError& e) {
     result.status = ApplyStatus::Failed;
     result.reason = e.what();
@@ -96,7 +110,8 @@ ApplyItemResult WriteItem(const ApplyItem& item, PreviewReader& reader, platform
 ApplyItemResult WriteApplyItem(const ApplyItem& item, const RegionalSettings& settings,
                                platform::FileSystem& fs) {
   PreviewReader reader(settings);
-  return WriteItem(item, reader, fs);
+  // One item: its file system is asked directly, without reading the mount table.
+  return WriteItem(item, reader, fs, nullptr);
 }
 
 ApplyResult WriteApplySnapshot(const ApplySnapshot& snapshot, const RegionalSettings& settings,
@@ -104,8 +119,9 @@ ApplyResult WriteApplySnapshot(const ApplySnapshot& snapshot, const RegionalSett
   ApplyResult result;
   result.items.resize(snapshot.items.size());
   PreviewReader reader(settings);
+  platform::ItemKindFinder kinds(fs);
   for (std::size_t i = 0; i < snapshot.items.size(); ++i) {
-    result.items[i] = WriteItem(snapshot.items[i], reader, fs);
+    result.items[i] = WriteItem(snapshot.items[i], reader, fs, &kinds);
     ++result.visited;
     if (result.items[i].status == ApplyStatus::Written) ++result.written;
     if (progress && !progress(result.visited) && result.visited < snapshot.items.size()) {
@@ -132,6 +148,7 @@ class SharedWrite {
   template <typename AfterItem>
   void Work(AfterItem afterItem) {
     PreviewReader reader(settings_);
+    platform::ItemKindFinder kinds(fs_);
     const std::size_t count = snapshot_.items.size();
     while (!stop_.load(std::memory_order_relaxed)) {
       const std::size_t first = nextBlock_.fetch_add(kBlock, std::memory_order_relaxed);
@@ -139,7 +156,7 @@ class SharedWrite {
       const std::size_t end = std::min(count, first + kBlock);
       for (std::size_t i = first; i < end; ++i) {
         if (stop_.load(std::memory_order_relaxed)) return;
-        result_.items[i] = WriteItem(snapshot_.items[i], reader, fs_);
+        result_.items[i] = WriteItem(snapshot_.items[i], reader, fs_, &kinds);
         visited_.fetch_add(1, std::memory_order_relaxed);
         afterItem();
       }
@@ -236,6 +253,8 @@ void MergeApplyResult(Catalogue& catalogue, const ApplySnapshot& snapshot,
           const auto i = static_cast<std::size_t>(t);
           if (item.Writes(i)) node.entry.SetTimeAndPreview(t, item.previews[i], item.instants[i]);
         }
+        for (const RoundedTime& kept : r.rounded)
+          node.entry.SetTimeAndPreview(kept.kind, kept.text, kept.instant);
         node.entry.PendingWrite = false;
         break;
       case ApplyStatus::Failed:
@@ -278,6 +297,24 @@ std::string ApplyReport(const ApplySnapshot& snapshot, const ApplyResult& result
     text += result.items[i].reason;
   }
   if (failed > kFailuresNamed) text += "\nand " + std::to_string(failed - kFailuresNamed) + " more";
+  std::size_t rounded = 0;
+  for (std::size_t i = 0; i < result.items.size() && i < snapshot.items.size(); ++i) {
+    const ApplyItemResult& r = result.items[i];
+    if (r.status != ApplyStatus::Written || r.rounded.empty()) continue;
+    if (++rounded > kFailuresNamed) continue;
+    text += '\n';
+    text += snapshot.items[i].path;
+    text += ": kept";
+    for (std::size_t k = 0; k < r.rounded.size(); ++k) {
+      text += k == 0 ? " " : ", ";
+      text += KindName(r.rounded[k].kind);
+      text += ' ';
+      text += r.rounded[k].text;
+    }
+    text += " (" + r.reason + ")";
+  }
+  if (rounded > kFailuresNamed)
+    text += "\nand " + std::to_string(rounded - kFailuresNamed) + " more kept rounded";
   if (result.cancelled) {
     const std::size_t notVisited = snapshot.items.size() - result.visited;
     text += "\nCancelled: " + std::to_string(notVisited) +

@@ -10,6 +10,8 @@
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/progress.h"
 #include "core/catalogue/regional_settings.h"
+#include "core/catalogue/time_kind.h"
+#include "core/platform/file_instant.h"
 #include "core/platform/file_system.h"
 
 namespace stampwright {
@@ -42,9 +44,20 @@ struct ApplySnapshot {
 
 enum class ApplyStatus : std::uint8_t { NotVisited, Written, Failed };
 
+// A time the file system keeps rounded to its step instead of the one asked (an odd second on
+// FAT): the instant it keeps and its text, made as the list shows times.
+struct RoundedTime {
+  TimeKind kind = TimeKind::Write;
+  FileInstant instant;
+  std::string text;
+};
+
 struct ApplyItemResult {
   ApplyStatus status = ApplyStatus::NotVisited;
-  std::string reason;  // why it failed
+  // Why it failed; for an item written with some time rounded, what the file system keeps
+  // ("vfat keeps write times to 2 seconds"), else empty.
+  std::string reason;
+  std::vector<RoundedTime> rounded;  // written, rounded to the file system's step
 };
 
 struct ApplyResult {
@@ -75,15 +88,18 @@ ApplyResult WriteApplySnapshotOnThreads(const ApplySnapshot& snapshot,
                                         const RegionalSettings& settings, platform::FileSystem& fs,
                                         unsigned threads, const ProgressCallback& progress = {});
 
-// In one update: a written entry takes its previews (texts and instants) as current times and
-// PendingWrite false; a failed one gets PendingWrite true; others stay. An entry no longer at its
-// place (the list changed meanwhile) is left alone.
+// In one update: a written entry takes its previews (texts and instants) as current times (a time
+// the file system rounded: the one it keeps) and PendingWrite false; a failed one gets
+// PendingWrite true; others stay. An entry no longer at its place (the list changed meanwhile) is
+// left alone.
 void MergeApplyResult(Catalogue& catalogue, const ApplySnapshot& snapshot,
                       const ApplyResult& result);
 
 // "total file: N; success changed file: M;success rate: R", then the failed paths with their
-// reasons (at most kFailuresNamed, then "and K more"), then, after a cancel, how many checked
-// entries were not visited. Lines are separated by "\n".
+// reasons (at most kFailuresNamed, then "and K more"), then the written paths whose times the file
+// system rounded to its step, with the times it keeps (as many at most, then "and K more kept
+// rounded"), then, after a cancel, how many checked entries were not visited. Lines are
+// separated by "\n".
 std::string ApplyReport(const ApplySnapshot& snapshot, const ApplyResult& result,
                         const RegionalSettings& settings);
 inline constexpr std::size_t kFailuresNamed = 20;

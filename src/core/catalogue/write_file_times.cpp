@@ -10,27 +10,49 @@
 namespace stampwright {
 namespace {
 
-// How far a time read back may lie from the one written before the file system is taken to
-// have kept another date than asked: coarse file systems keep write times to 2 seconds and
-// access times to the day.
-constexpr std::int64_t kStoredTolerance = 2 * 86400;
+constexpr std::int64_t kSecond = 1'000'000'000;
 
-bool StoredAsAsked(const FileInstant& stored, const FileInstant& asked) {
-  const std::int64_t diff = stored.seconds - asked.seconds;
-  return diff <= kStoredTolerance && diff >= -kStoredTolerance;
+const char* KindWord(std::size_t k) { return k == 0 ? "creation" : k == 1 ? "access" : "write"; }
+
+const platform::TimeKeeping& KeepingOf(const platform::FileSystemKind& kind, std::size_t k) {
+  return k == 0 ? kind.creation : k == 1 ? kind.access : kind.write;
 }
 
-// Every file system that Linux writes holds the instants from 1980-01-02 (FAT, which counts
-// local time from 1980) to 2038-01-18 (32-bit inode times), so a write within them needs no
-// reading back.
-constexpr std::int64_t kSurelyHeldFrom = 315'619'200;
-constexpr std::int64_t kSurelyHeldUntil = 2'147'385'600;
-
-bool SurelyHeld(const std::optional<FileInstant>& t) {
-  return !t || (t->seconds >= kSurelyHeldFrom && t->seconds < kSurelyHeldUntil);
+// The instant a file system that rounds down to its step keeps for t.
+FileInstant FloorToStep(const FileInstant& t, std::int64_t step) {
+  if (step <= 1) return t;
+  if (step < kSecond) return {t.seconds, static_cast<std::uint32_t>(t.nanoseconds / step * step)};
+  const std::int64_t stepSeconds = step / kSecond;
+  std::int64_t seconds = t.seconds / stepSeconds * stepSeconds;
+  if (seconds > t.seconds) seconds -= stepSeconds;
+  return {seconds, 0};
 }
 
 }  // namespace
+
+HowKept JudgeKept(const FileInstant& stored, const FileInstant& asked,
+                  const platform::TimeKeeping& keeping) {
+  if (stored == asked) return HowKept::Exactly;
+  // Steps are at most a day: any difference of more than a few days is another date.
+  constexpr std::int64_t kFarSeconds = 1'000'000;
+  std::int64_t seconds = 0;
+  if (__builtin_sub_overflow(stored.seconds, asked.seconds, &seconds) || seconds > kFarSeconds ||
+      seconds < -kFarSeconds)
+    return HowKept::Not;
+  const std::int64_t diff =
+      seconds * kSecond + (static_cast<std::int64_t>(stored.nanoseconds) - asked.nanoseconds);
+  return diff < keeping.step && -diff < keeping.step ? HowKept::Rounded : HowKept::Not;
+}
+
+std::string StepText(std::int64_t step) {
+  constexpr std::int64_t kDay = 86'400 * kSecond;
+  if (step == kDay) return "the day";
+  if (step == kSecond) return "the second";
+  if (step % kSecond == 0) return std::to_string(step / kSecond) + " seconds";
+  if (step % 1'000'000 == 0) return std::to_string(step / 1'000'000) + " ms";
+  if (step % 1'000 == 0) return std::to_string(step / 1'000) + " microseconds";
+  return std::to_string(step) + " ns";
+}
 
 WriteOutcome WriteFileTimes(const std::string& path, const TimeTexts& previews,
                             const TimeTexts& current, const RegionalSettings& settings,
@@ -47,7 +69,8 @@ WriteOutcome WriteFileTimes(const std::string& path, const TimeTexts& previews,
 }
 
 WriteOutcome WriteWantedTimes(const std::string& path, const WantedTimes& wanted,
-                              const TimeTexts& previews, platform::FileSystem& fs) {
+                              const TimeTexts& previews, platform::FileSystem& fs,
+                              platform::ItemKindFinder* kinds) {
   const std::size_t c = static_cast<std::size_t>(TimeKind::Create);
   const std::size_t a = static_cast<std::size_t>(TimeKind::Access);
   const std::size_t w = static_cast<std::size_t>(TimeKind::Write);
@@ -56,29 +79,60 @@ WriteOutcome WriteWantedTimes(const std::string& path, const WantedTimes& wanted
   const std::optional<FileInstant>& write = wanted[w];
 
   std::string reason;
-  if (!create && (access || write) && SurelyHeld(access) && SurelyHeld(write)) {
+  if (!create && !access && !write) {
+    // Nothing to write; the item must still be there.
+    if (!fs.ReadItem(path, reason)) return {false, reason, {}};
+    return {true, {}, {}};
+  }
+
+  std::optional<platform::FileSystemKind> asked;
+  const platform::FileSystemKind* kind = nullptr;
+  if (kinds != nullptr) {
+    kind = kinds->KindOf(path, reason);
+  } else if ((asked = fs.KindOf(path, reason))) {
+    kind = &*asked;
+  }
+  if (kind == nullptr) return {false, reason, {}};
+  const auto cannotHold = [&](std::size_t k) {
+    return kind->name + " cannot hold the date " + std::string(previews[k]) + " as " +
+           (k == 1 ? "an " : "a ") + KindWord(k) + " time";
+  };
+
+  // Whether the write must be read back: a time outside the dates the file system surely keeps,
+  // or between its steps. Where a read back tells nothing, a date outside them is refused now.
+  bool look = false;
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (!wanted[k]) continue;
+    const platform::TimeKeeping& keeping = KeepingOf(*kind, k);
+    if (keeping.SurelyHolds(*wanted[k])) continue;
+    const bool inRange =
+        wanted[k]->seconds >= keeping.heldFrom && wanted[k]->seconds <= keeping.heldUntil;
+    // (A creation time is for the checks below: only file systems whose read back tells take one.)
+    if (!kind->readBackTells && !inRange && k != c) return {false, cannotHold(k), {}};
+    look = true;
+  }
+
+  if (!create && !look) {
     // One call: the system names a missing or refused item itself.
     const bool written = fs.SetTimes(path, access, write, reason);
-    return {written, written ? std::string() : reason};
+    return {written, written ? std::string() : reason, {}};
   }
 
   const std::optional<platform::ItemInfo> before = fs.ReadItem(path, reason);
-  if (!before) return {false, reason};
+  if (!before) return {false, reason, {}};
   if (create) {
     // Decided before anything is written: an entry is written whole or not at all.
-    const std::optional<platform::FileSystemKind> kind = fs.KindOf(path, reason);
-    if (!kind) return {false, reason};
     if (!kind->CreationSettableOn(before->isSymlink)) {
-      return {false, kind->CreationSettable()
-                         ? "creation time cannot be set on a symbolic link on " + kind->name
-                         : "creation time cannot be set on " + kind->name};
+      return {false,
+              kind->CreationSettable()
+                  ? "creation time cannot be set on a symbolic link on " + kind->name
+                  : "creation time cannot be set on " + kind->name,
+              {}};
     }
     // The file systems that take creation times count them as NT time, from 1601 on.
     const std::optional<std::int64_t> ticks = platform::NtTimeFromInstant(*create);
-    if (!ticks || *ticks < 0)
-      return {false, "the file system cannot hold the date " + std::string(previews[c])};
+    if (!ticks || *ticks < 0) return {false, cannotHold(c), {}};
   }
-  if (!create && !access && !write) return {true, {}};
 
   // Puts back what this write changed, so that a failed entry is left as it was; returns whether
   // it could, else reason says why.
@@ -96,7 +150,7 @@ WriteOutcome WriteWantedTimes(const std::string& path, const WantedTimes& wanted
   };
 
   if (create) {
-    if (!fs.SetCreationTime(path, *create, reason)) return {false, reason};
+    if (!fs.SetCreationTime(path, *create, reason)) return {false, reason, {}};
     createWritten = true;
   }
   if ((access || write) && !fs.SetTimes(path, access, write, reason)) {
@@ -104,26 +158,42 @@ WriteOutcome WriteWantedTimes(const std::string& path, const WantedTimes& wanted
     if (createWritten && before->times.birth &&
         !fs.SetCreationTime(path, *before->times.birth, reason))
       failure += "; putting the old creation time back failed too: " + reason;
-    return {false, failure};
+    return {false, failure, {}};
   }
+  if (!look) return {true, {}, {}};
 
-  // A file system keeps a date beyond its range as the nearest one it can hold, without an
-  // error. Such a write is undone and fails. Dates that every file system holds need no look.
-  if (SurelyHeld(create) && SurelyHeld(access) && SurelyHeld(write)) return {true, {}};
-  const std::optional<platform::ItemInfo> after = fs.ReadItem(path, reason);
-  if (!after) return {false, reason};
-  const bool createKept =
-      !create || (after->times.birth && StoredAsAsked(*after->times.birth, *create));
-  const bool accessKept = !access || StoredAsAsked(after->times.access, *access);
-  const bool writeKept = !write || StoredAsAsked(after->times.write, *write);
-  if (createKept && accessKept && writeKept) return {true, {}};
-  const std::size_t notKept = !createKept ? c : !accessKept ? a : w;
-  std::string failure = "the file system cannot hold the date " + std::string(previews[notKept]);
-  if (!putBack(reason)) {
-    // The old times could not be put back either: say so, the user must know the file changed.
-    failure += "; putting the old times back failed too: " + reason;
+  // A file system keeps a date beyond its range as the nearest one it can hold, and a time
+  // between its steps as a step, without an error. What it keeps is read back where that tells;
+  // elsewhere only times within its sure dates were written, kept to its step.
+  WantedTimes stored;
+  if (kind->readBackTells) {
+    const std::optional<platform::ItemInfo> after = fs.ReadItem(path, reason);
+    if (!after) return {false, reason, {}};
+    stored = {after->times.birth, after->times.access, after->times.write};
+  } else {
+    for (std::size_t k = 0; k < 3; ++k)
+      if (wanted[k]) stored[k] = FloorToStep(*wanted[k], KeepingOf(*kind, k).step);
   }
-  return {false, failure};
+  WriteOutcome outcome{true, {}, {}};
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (!wanted[k]) continue;
+    const platform::TimeKeeping& keeping = KeepingOf(*kind, k);
+    const HowKept how = stored[k] ? JudgeKept(*stored[k], *wanted[k], keeping) : HowKept::Not;
+    if (how == HowKept::Exactly) continue;
+    if (how == HowKept::Rounded) {
+      outcome.rounded[k] = stored[k];
+      outcome.reason += outcome.reason.empty() ? kind->name + " keeps " : " and ";
+      outcome.reason += std::string(KindWord(k)) + " times to " + StepText(keeping.step);
+      continue;
+    }
+    std::string failure = cannotHold(k) + "; the old times were put back";
+    if (!putBack(reason)) {
+      // The old times could not be put back either: say so, the user must know the file changed.
+      failure = cannotHold(k) + "; putting the old times back failed: " + reason;
+    }
+    return {false, failure, {}};
+  }
+  return outcome;
 }
 
 WriteOutcome WriteFileTimes(const std::string& path, const TimeTexts& previews,

@@ -43,6 +43,59 @@ constexpr MagicName kMagicNames[] = {
 
 constexpr const char* kNtfsCreationAttribute = "system.ntfs_crtime";
 
+// Dates in seconds since 1970 (UTC).
+constexpr std::int64_t kYear1 = -62'135'596'800;        // 0001-01-01 00:00:00
+constexpr std::int64_t kYear9999End = 253'402'300'799;  // 9999-12-31 23:59:59
+constexpr std::int64_t kNtEpoch = -11'644'473'600;      // 1601-01-01 00:00:00
+constexpr std::int64_t kInt32From = -2'147'483'648;     // 1901-12-13 20:45:52
+constexpr std::int64_t kInt32Until = 2'147'483'647;     // 2038-01-19 03:14:07
+// FAT and exFAT count local time from 1980 to 2107: a day inside either end is sure in any zone.
+constexpr std::int64_t kFatFrom = 315'619'200;     // 1980-01-02 00:00:00
+constexpr std::int64_t kFatUntil = 4'354'646'400;  // 2107-12-30 00:00:00
+// The dates every block file system holds, whatever it is: FAT's start, 32-bit seconds' end.
+constexpr std::int64_t kAnyFrom = kFatFrom;
+constexpr std::int64_t kAnyUntil = 2'145'830'400;  // 2037-12-31 00:00:00
+constexpr std::int64_t kSecond = 1'000'000'000;
+constexpr std::int64_t kDay = 86'400 * kSecond;
+
+constexpr TimeKeeping Keeping(std::int64_t step, std::int64_t from, std::int64_t until) {
+  TimeKeeping k;
+  k.step = step;
+  k.heldFrom = from;
+  k.heldUntil = until;
+  return k;
+}
+
+void KeepAll(FileSystemKind& kind, const TimeKeeping& keeping) {
+  kind.creation = kind.access = kind.write = keeping;
+}
+
+// How the file systems this program knows keep times, by the name the kind has. The kernel's
+// drivers clamp a date beyond the range and round to the step as soon as it is set, so a time
+// read back right after shows what they keep. Every other file system leaves no instant sure:
+// each write is read back and must come back exactly as asked.
+void SetTimeKeeping(FileSystemKind& kind) {
+  const std::string& n = kind.name;
+  if (n == "ext2" || n == "ext3" || n == "ext4" || n == "xfs") {
+    // 128-byte ext inodes and XFS without bigtime stop at 32-bit seconds.
+    KeepAll(kind, Keeping(1, kInt32From, kInt32Until));
+  } else if (n == "btrfs" || n == "tmpfs" || n == "ramfs") {
+    KeepAll(kind, Keeping(1, kYear1, kYear9999End));  // 64-bit seconds
+  } else if (n == "ntfs" || n == "ntfs3") {
+    KeepAll(kind, Keeping(100, kNtEpoch, kYear9999End));  // NT time
+  } else if (n == "vfat" || n == "msdos") {
+    kind.creation = Keeping(10'000'000, kFatFrom, kFatUntil);
+    kind.write = Keeping(2 * kSecond, kFatFrom, kFatUntil);
+    // The date only, of a day that begins at local midnight: no instant is sure.
+    kind.access = Keeping(kDay, 1, 0);
+  } else if (n == "exfat") {
+    kind.creation = kind.write = Keeping(10'000'000, kFatFrom, kFatUntil);
+    kind.access = Keeping(2 * kSecond, kFatFrom, kFatUntil);
+  } else if (n == "cifs" || n == "smb3") {
+    KeepAll(kind, Keeping(100, 1, 0));  // NT time, on whatever the server keeps it
+  }
+}
+
 // Kernels before 6.8 know only the mount id that is given again after an unmount.
 constexpr unsigned kStatxMountId = 0x1000;
 constexpr unsigned kStatxMountIdUnique = 0x4000;
@@ -137,6 +190,7 @@ std::optional<MountInfoEntry> ParseMountInfoLine(std::string_view line) {
   if (fields[separator + 1].empty()) return std::nullopt;
   entry.type = DecodeMountText(fields[separator + 1]);
   entry.source = DecodeMountText(fields[separator + 2]);
+  entry.mountPoint = DecodeMountText(fields[4]);
   return entry;
 }
 
@@ -155,6 +209,7 @@ FileSystemKind DecideFileSystemKind(std::uint64_t magic, std::string_view mountT
       kind.name = "ntfs";
       kind.attribute = CreationAttribute::Ntfs;
       kind.settableOnLinks = true;
+      SetTimeKeeping(kind);
       return kind;
     }
     // "fuse.sshfs" and "fuseblk.x" name the program behind the mount; plain "fuseblk" does not.
@@ -163,6 +218,11 @@ FileSystemKind DecideFileSystemKind(std::uint64_t magic, std::string_view mountT
       kind.name = std::string(mountType.substr(dot + 1));
     else
       kind.name = mountType.empty() ? std::string("fuse") : std::string(mountType);
+    // A FUSE driver may answer from its memory what it later writes clamped (exfat-fuse keeps
+    // 1850 until the next mount, then 1980), so a read back tells nothing: only the dates every
+    // block file system holds are written.
+    KeepAll(kind, Keeping(1, kAnyFrom, kAnyUntil));
+    kind.readBackTells = false;
     return kind;
   }
   if (!mountType.empty()) {
@@ -182,6 +242,7 @@ FileSystemKind DecideFileSystemKind(std::uint64_t magic, std::string_view mountT
     kind.attribute = CreationAttribute::Smb;
     kind.settableOnLinks = false;
   }
+  SetTimeKeeping(kind);
   return kind;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -20,6 +21,31 @@ enum class CreationAttribute {
   Smb,   // SMB/CIFS mounts: "user.cifs.creationtime", NT time, 8 bytes in the machine's order
 };
 
+// How finely and over which dates a file system keeps one kind of time (creation, last access or
+// last write).
+struct TimeKeeping {
+  // The step between the instants it keeps, in nanoseconds: 1 keeps every instant; 100 for NT time;
+  // 2'000'000'000 for FAT write times; a day for FAT access dates. A time between two steps is kept
+  // as a neighbouring step, without an error.
+  std::int64_t step = 1;
+  // The instants it surely keeps (seconds since 1970, both included): every one on a step is kept
+  // exactly, so a write there needs no reading back. Outside, it may keep another date, again
+  // without an error. heldFrom > heldUntil: no instant is sure (a file system this program does
+  // not know, or one whose steps follow local time, as FAT access dates do).
+  std::int64_t heldFrom = 1;
+  std::int64_t heldUntil = 0;
+
+  bool SurelyHolds(const FileInstant& t) const {
+    return t.seconds >= heldFrom && t.seconds <= heldUntil && OnStep(t);
+  }
+  bool OnStep(const FileInstant& t) const {
+    if (step <= 1) return true;
+    if (step < 1'000'000'000) return t.nanoseconds % step == 0;
+    const std::int64_t stepSeconds = step / 1'000'000'000;
+    return t.nanoseconds == 0 && t.seconds % stepSeconds == 0;
+  }
+};
+
 // What the file system that holds an item does with creation times.
 struct FileSystemKind {
   // The name people know it by, for messages: "ext4", "ntfs", "cifs", "tmpfs", ...
@@ -30,6 +56,16 @@ struct FileSystemKind {
   CreationAttribute attribute = CreationAttribute::None;
   // Whether a symbolic link's own creation time can be set too.
   bool settableOnLinks = false;
+  // How it keeps each kind of time. Unless the kind is known, no instant is sure and every time
+  // written must read back exactly as asked.
+  TimeKeeping creation;
+  TimeKeeping access;
+  TimeKeeping write;
+  // Whether a time read right after a write is the one the file system keeps. The kernel's own
+  // drivers clamp and round at once; a FUSE driver this program does not know may answer from its
+  // memory until the item is written out (exfat-fuse keeps 1850 until the next mount, then 1980).
+  // Where it does not, a date outside the sure dates is refused before anything is written.
+  bool readBackTells = true;
 
   bool CreationSettable() const { return attribute != CreationAttribute::None; }
   bool CreationSettableOn(bool isSymlink) const {
@@ -41,8 +77,9 @@ struct FileSystemKind {
 struct MountInfoEntry {
   std::uint32_t major = 0;
   std::uint32_t minor = 0;
-  std::string type;    // "ext4", "fuseblk", "fuse.sshfs", ...
-  std::string source;  // "/dev/sda1", escapes (\040 for a blank) decoded
+  std::string type;        // "ext4", "fuseblk", "fuse.sshfs", ...
+  std::string source;      // "/dev/sda1", escapes (\040 for a blank) decoded
+  std::string mountPoint;  // "/media/My Disk", escapes decoded
 };
 // One line of mountinfo; nullopt for a line that does not have its form.
 std::optional<MountInfoEntry> ParseMountInfoLine(std::string_view line);

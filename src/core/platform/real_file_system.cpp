@@ -164,7 +164,10 @@ class LinuxFileSystem final : public FileSystem {
 
 std::optional<FileSystemKind> FileSystem::KindOf(const std::string& /*path*/,
                                                  std::string& /*reason*/) {
-  return FileSystemKind{"this file system", CreationAttribute::None, false};
+  // Not known: no date is sure, every write is read back.
+  FileSystemKind kind;
+  kind.name = "this file system";
+  return kind;
 }
 
 bool FileSystem::SetCreationTime(const std::string& /*path*/, const FileInstant& /*creation*/,

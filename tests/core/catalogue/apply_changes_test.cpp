@@ -137,6 +137,27 @@ TEST_F(ApplyChangesTest,
   EXPECT_EQ(WriteSecondsOf(t_.Path("unchecked/g")), kNewWriteUtc);
 }
 
+// A time the file system keeps only rounded to its step is written, and the report says which
+// entries and what they keep; the list shows what the file keeps, not what was asked.
+TEST_F(ApplyChangesTest, ATimeKeptRoundedIsReportedAndTheListShowsWhatIsKept) {
+  fs_.kind = platform::DecideFileSystemKind(0x4D44, "vfat", false);
+  fs_.roundsToKind = true;
+  CatalogueNode& even = AddFile("even.txt");
+  CatalogueNode& odd = AddFile("odd.txt");
+  SetNewWrite(even, "01.01.2020 10:00:00");
+  SetNewWrite(odd, "01.01.2020 10:00:01");
+  EXPECT_EQ(ctrl_.ApplyChanges(),
+            "total file: 2; success changed file: 2;success rate: 100,00%\n" +
+                odd.entry.FullPath() +
+                ": kept Write 01.01.2020 10:00:00 (vfat keeps write times to 2 seconds)");
+  EXPECT_EQ(WriteSecondsOf(odd.entry.FullPath()), kNewWriteUtc);
+  for (const CatalogueNode* n : {&even, &odd}) {
+    EXPECT_EQ(n->entry.CurrentTime(TimeKind::Write), "01.01.2020 10:00:00");
+    EXPECT_EQ(n->entry.PreviewTime(TimeKind::Write), "01.01.2020 10:00:00");
+    EXPECT_FALSE(n->entry.PendingWrite);
+  }
+}
+
 TEST_F(ApplyChangesTest, APreviewThatCannotBeReadFailsOnlyItsEntryAndTheRunGoesOn) {
   std::vector<CatalogueNode*> nodes;
   for (const char* n : {"1", "2", "3", "4", "5"}) {

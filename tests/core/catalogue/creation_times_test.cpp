@@ -72,7 +72,7 @@ TEST(CreationTimeWrite, AFailedStepLeavesTheEntryAsItWas) {
   };
   const FileInstant fresh{1'700'000'000, 0};
   const FileInstant before1601{-11'644'473'601, 0};
-  const platform::FileSystemKind smb{"cifs", platform::CreationAttribute::Smb, false};
+  const platform::FileSystemKind smb = platform::DecideFileSystemKind(0xFF534D42, "cifs", false);
   const std::vector<Case> cases = {
       {"access and write refused",
        file,
@@ -83,18 +83,18 @@ TEST(CreationTimeWrite, AFailedStepLeavesTheEntryAsItWas) {
        "Operation not permitted"},
       {"write time not kept",
        file,
-       {fresh, std::nullopt, FileInstant{-5'000'000'000, 0}},
+       {fresh, std::nullopt, FileInstant{-12'000'000'000, 0}},
        "",
-       -2'147'483'648,
+       -11'644'473'600,  // kept as 1601, where NT time starts
        std::nullopt,
-       "the file system cannot hold the date w"},
+       "ntfs cannot hold the date w as a write time; the old times were put back"},
       {"creation time before 1601",
        file,
        {before1601, fresh, fresh},
        "",
        kNoEarliest,
        std::nullopt,
-       "the file system cannot hold the date c"},
+       "ntfs cannot hold the date c as a creation time"},
       {"a link where links take none",
        link,
        {fresh, fresh, std::nullopt},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "core/controller/list_controller.h"
 #include "core/platform/whole_file.h"
 #include "support/fake_file_system.h"
+#include "support/mounted_image.h"
 #include "support/scoped_time_zone.h"
 #include "support/temp_tree.h"
 
@@ -242,7 +244,7 @@ TEST(UndoJournal, WritesBackUnlessTheFileWasReplacedAndNamesEveryFailure) {
     testing::FakeFileSystem fs(testing::FakeFileSystem::Backing::Memory);
     fs.refusal = c.refusal;
     if (c.creationSettable)
-      fs.kind = platform::FileSystemKind{"ntfs", platform::CreationAttribute::Ntfs, true};
+      fs.kind = platform::DecideFileSystemKind(0x65735546, "fuseblk", true);  // ntfs-3g
     if (c.exists) fs.items["/f"] = {c.currentBirth, {7, 7}, {8, 8}};
     const JournalEntry entry{"/f", c.recordedBirth, {1, 123456789}, {2, 987654321}};
     const UndoRun run = UndoJournal({entry}, fs);
@@ -269,6 +271,90 @@ TEST(UndoJournal, WritesBackUnlessTheFileWasReplacedAndNamesEveryFailure) {
       }
     }
   }
+}
+
+// Undo writes back dates of the years 1 to 9999 only, and looks at what the file system kept
+// where it may keep another date: a journal naming year 0 or 10000 fails that entry unwritten; a
+// date kept as another fails it too, and the times the item had are put back.
+TEST(UndoJournal, RefusesDatesOutsideTheYearsAndDatesTheFileSystemCannotHold) {
+  const platform::FileSystemKind ext4 = platform::DecideFileSystemKind(0xEF53, "ext4", false);
+  const platform::FileSystemKind tmpfs = platform::DecideFileSystemKind(0x01021994, "tmpfs", false);
+  const FileInstant fine{1'700'000'000, 5};
+  const FileInstant y1850{-3'786'825'600, 0};  // 1850-01-01 00:00:00 UTC
+  struct Case {
+    const char* what;
+    FileInstant access, write;
+    const platform::FileSystemKind* kind;
+    const char* reason;  // nullptr: written
+    bool touched;        // something was written (and put back)
+  };
+  const std::vector<Case> cases = {
+      {"year 0",
+       fine,
+       {-62'135'596'801, 0},
+       &tmpfs,
+       "the journal's write time @-62135596801.000000000 lies outside the years 1 to 9999; "
+       "nothing was written",
+       false},
+      {"year 10000",
+       {253'402'300'800, 0},
+       fine,
+       &tmpfs,
+       "the journal's access time @253402300800.000000000 lies outside the years 1 to 9999; "
+       "nothing was written",
+       false},
+      {"1850 kept as 1901 by ext4", fine, y1850, &ext4,
+       "ext4 cannot hold the journal's write time 1850-01-01T00:00:00.000000000Z; the times it "
+       "had were put back",
+       true},
+      {"1850 where it is kept", fine, y1850, &tmpfs, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::FakeFileSystem fs(testing::FakeFileSystem::Backing::Memory);
+    fs.kind = *c.kind;
+    fs.earliest = c.kind == &ext4 ? -2'147'483'648 : std::numeric_limits<std::int64_t>::min();
+    fs.items["/f"] = {std::nullopt, {7, 7}, {8, 8}};
+    // Through a journal's text, as undo reads it.
+    JournalText text;
+    text.Add({"/f", std::nullopt, c.access, c.write});
+    const UndoRun run = UndoJournal(ParseJournal(text.Text()), fs);
+    ASSERT_EQ(run.result.items.size(), 1u);
+    EXPECT_EQ(fs.Written().empty(), !c.touched);
+    if (c.reason == nullptr) {
+      EXPECT_EQ(run.result.written, 1u) << run.result.items[0].reason;
+      EXPECT_EQ(fs.items["/f"].write, c.write);
+    } else {
+      EXPECT_EQ(run.result.written, 0u);
+      EXPECT_EQ(run.result.items[0].reason, c.reason);
+      EXPECT_EQ(fs.items["/f"].access, (FileInstant{7, 7}));
+      EXPECT_EQ(fs.items["/f"].write, (FileInstant{8, 8}));
+    }
+  }
+}
+
+// On a real ext4, a journal's 1850 is kept as 1901-12-13: the undo of that entry fails and the
+// item keeps the times it had.
+TEST(UndoJournal, OnExt4ADateItCannotHoldFailsAndTheItemKeepsItsTimes) {
+  testing::MountedImage ext4(testing::MountedImage::Kind::Ext4);
+  STAMPWRIGHT_SKIP_UNLESS_MOUNTED(ext4);
+  const std::string file = ext4.File("a.txt");
+  const std::string other = ext4.File("b.txt");
+  for (const std::string& p : {file, other})
+    testing::SetItemTimes(p, 1'600'000'000, 1'600'000'001, 3, 4);
+  const UndoRun run = UndoJournal({{file, std::nullopt, {1'000'000'000, 1}, {-3'786'825'600, 0}},
+                                   {other, std::nullopt, {1'000'000'000, 1}, {-2'147'483'648, 0}}},
+                                  platform::RealFileSystem());
+  ASSERT_EQ(run.result.items.size(), 2u);
+  EXPECT_EQ(run.result.items[0].reason,
+            "ext4 cannot hold the journal's write time 1850-01-01T00:00:00.000000000Z; the times "
+            "it had were put back");
+  EXPECT_EQ(TimesOf(file), (Times{{1'600'000'000, 3}, {1'600'000'001, 4}}));
+  // The first second ext4 holds is written back.
+  EXPECT_EQ(run.result.items[1].status, ApplyStatus::Written) << run.result.items[1].reason;
+  EXPECT_EQ(TimesOf(other), (Times{{1'000'000'000, 1}, {-2'147'483'648, 0}}));
+  EXPECT_TRUE(UndoReport(run, RegionalSettings::German())
+                  .starts_with("total file: 2; success changed file: 1;"));
 }
 
 TEST(UndoJournal, ACancelStopsAfterTheEntryBeingWritten) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,22 +18,22 @@ namespace {
 
 using testing::MountedImage;
 
-TEST(MountInfoLine, ReadsDeviceTypeAndSourceAndRefusesOtherLines) {
+TEST(MountInfoLine, ReadsDeviceTypeSourceAndMountPointAndRefusesOtherLines) {
   struct Case {
     const char* line;
     std::optional<MountInfoEntry> expected;
   };
   const std::vector<Case> cases = {
       {"36 35 98:0 /mnt1 /mnt2 rw,noatime master:1 - ext3 /dev/root rw,errors=continue",
-       MountInfoEntry{98, 0, "ext3", "/dev/root"}},
+       MountInfoEntry{98, 0, "ext3", "/dev/root", "/mnt2"}},
       {"46 28 7:0 / /tmp/m rw,relatime - fuseblk /dev/loop0 rw,user_id=0,allow_other",
-       MountInfoEntry{7, 0, "fuseblk", "/dev/loop0"}},
+       MountInfoEntry{7, 0, "fuseblk", "/dev/loop0", "/tmp/m"}},
       {"50 28 0:52 / /mnt rw shared:3 master:2 propagate_from:1 - fuse.sshfs me@host:/x rw",
-       MountInfoEntry{0, 52, "fuse.sshfs", "me@host:/x"}},
+       MountInfoEntry{0, 52, "fuse.sshfs", "me@host:/x", "/mnt"}},
       {"51 28 259:3 / /media/My\\040Disk rw - ntfs3 /dev/My\\040Disk\\134x rw",
-       MountInfoEntry{259, 3, "ntfs3", "/dev/My Disk\\x"}},
+       MountInfoEntry{259, 3, "ntfs3", "/dev/My Disk\\x", "/media/My Disk"}},
       {"52 28 0:53 / /n rw - cifs //server/share\\ rw",
-       MountInfoEntry{0, 53, "cifs", "//server/share\\"}},
+       MountInfoEntry{0, 53, "cifs", "//server/share\\", "/n"}},
       {"", std::nullopt},
       {"36 35 98:0 /mnt1 /mnt2 rw,noatime master:1 ext3 /dev/root rw", std::nullopt},
       {"36 35 98-0 /mnt1 /mnt2 rw - ext3 /dev/root rw", std::nullopt},
@@ -53,6 +54,7 @@ TEST(MountInfoLine, ReadsDeviceTypeAndSourceAndRefusesOtherLines) {
     EXPECT_EQ(got->minor, c.expected->minor);
     EXPECT_EQ(got->type, c.expected->type);
     EXPECT_EQ(got->source, c.expected->source);
+    EXPECT_EQ(got->mountPoint, c.expected->mountPoint);
   }
 }
 
@@ -102,6 +104,114 @@ TEST(FileSystemKind, IsDecidedFromMagicMountTypeAndTheNtfsAttribute) {
     EXPECT_EQ(kind.CreationSettableOn(false), c.attribute != A::None);
     EXPECT_EQ(kind.CreationSettableOn(true), c.onLinks);
   }
+}
+
+// How each kind keeps times: the step of each kind of time, and whether an instant is sure (kept
+// exactly, so a write needs no look back). FAT keeps access dates of local days: none is sure.
+TEST(FileSystemKind, KeepsEachKindOfTimeToItsStepWithinItsSureDates) {
+  constexpr std::uint64_t kFuse = 0x65735546;
+  struct Case {
+    const char* what;
+    std::uint64_t magic;
+    const char* mountType;
+    bool answersNtfs;
+    char time;  // 'c', 'a' or 'w'
+    FileInstant instant;
+    std::int64_t step;
+    bool sure;
+    bool readBackTells;
+  };
+  const FileInstant day{1'709'802'930, 0};  // 2024-03-07 09:15:30 UTC, an even second
+  const FileInstant odd{day.seconds + 1, 0};
+  const FileInstant fraction{day.seconds, 123'456'789};
+  const FileInstant ntStep{day.seconds, 123'456'700};
+  const FileInstant first32{-2'147'483'648, 0};  // 1901-12-13 20:45:52
+  const FileInstant before32{-2'147'483'649, 0};
+  const FileInstant last32{2'147'483'647, 0};  // 2038-01-19 03:14:07
+  const FileInstant after32{2'147'483'648, 0};
+  const FileInstant year1{-62'135'596'800, 0};
+  const FileInstant year9999{253'402'300'799, 0};
+  const FileInstant year1600{-11'644'473'601, 0};
+  const FileInstant year1979{315'532'799, 0};
+  const std::vector<Case> cases = {
+      {"ext4, nanoseconds", 0xEF53, "ext4", false, 'w', fraction, 1, true, true},
+      {"ext4, first 32-bit second", 0xEF53, "ext4", false, 'a', first32, 1, true, true},
+      {"ext4, before it (ext4 keeps 1901-12-13)", 0xEF53, "ext4", false, 'w', before32, 1, false,
+       true},
+      {"ext4, last 32-bit second", 0xEF53, "ext4", false, 'w', last32, 1, true, true},
+      {"ext4, after it (small inodes stop there)", 0xEF53, "ext4", false, 'w', after32, 1, false,
+       true},
+      {"xfs, before 1901", 0x58465342, "xfs", false, 'w', before32, 1, false, true},
+      {"btrfs, year 1", 0x9123683E, "btrfs", false, 'w', year1, 1, true, true},
+      {"tmpfs, year 9999", 0x01021994, "tmpfs", false, 'a', year9999, 1, true, true},
+      {"ntfs-3g, on a 100 ns step", kFuse, "fuseblk", true, 'w', ntStep, 100, true, true},
+      {"ntfs-3g, between steps", kFuse, "fuseblk", true, 'a', fraction, 100, false, true},
+      {"ntfs-3g, creation before 1601", kFuse, "fuseblk", true, 'c', year1600, 100, false, true},
+      {"ntfs3, year 9999", 0x7366746E, "ntfs3", false, 'w', year9999, 100, true, true},
+      {"vfat, even second", 0x4D44, "vfat", false, 'w', day, 2'000'000'000, true, true},
+      {"vfat, odd second", 0x4D44, "vfat", false, 'w', odd, 2'000'000'000, false, true},
+      {"vfat, before 1980", 0x4D44, "vfat", false, 'w', year1979, 2'000'000'000, false, true},
+      {"vfat, access date", 0x4D44, "vfat", false, 'a', day, 86'400'000'000'000, false, true},
+      {"vfat, creation", 0x4D44, "vfat", false, 'c', fraction, 10'000'000, false, true},
+      {"exfat, write to 10 ms", 0x2011BAB0, "exfat", false, 'w', odd, 10'000'000, true, true},
+      {"exfat, access to 2 s", 0x2011BAB0, "exfat", false, 'a', odd, 2'000'000'000, false, true},
+      {"cifs: the server decides", 0xFF534D42, "cifs", false, 'w', day, 100, false, true},
+      {"unknown FUSE, common dates", kFuse, "fuseblk", false, 'w', fraction, 1, true, false},
+      {"unknown FUSE, before 1980", kFuse, "fuse.sshfs", false, 'w', year1979, 1, false, false},
+      {"unknown FUSE, after 2037", kFuse, "fuseblk", false, 'a', last32, 1, false, false},
+      {"nfs: not known", 0x6969, "nfs4", false, 'w', day, 1, false, true},
+      {"overlay: not known", 0x794C7630, "overlay", false, 'w', day, 1, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const FileSystemKind kind = DecideFileSystemKind(c.magic, c.mountType, c.answersNtfs);
+    const TimeKeeping& keeping = c.time == 'c'   ? kind.creation
+                                 : c.time == 'a' ? kind.access
+                                                 : kind.write;
+    EXPECT_EQ(keeping.step, c.step);
+    EXPECT_EQ(keeping.SurelyHolds(c.instant), c.sure);
+    EXPECT_EQ(kind.readBackTells, c.readBackTells);
+  }
+}
+
+// What a kind says it surely keeps, the real file system keeps exactly: the first and the last
+// sure instant on a step and one between, for access and write times, read back after a write.
+TEST(FileSystemKind, SureDatesAreKeptExactlyOnRealFileSystems) {
+  using K = MountedImage::Kind;
+  std::string skipped;
+  for (const K k : {K::Ext4, K::Xfs, K::Btrfs, K::Tmpfs, K::Ntfs, K::Vfat}) {
+    MountedImage image(k);
+    if (!image.SkipReason().empty()) {
+      skipped += " " + image.SkipReason() + ";";
+      continue;
+    }
+    const std::string file = image.File("file.txt", "x");
+    FileSystemKinds kinds;
+    std::string reason;
+    const std::optional<FileSystemKind> kind = kinds.KindOf(file, reason);
+    ASSERT_TRUE(kind) << reason;
+    SCOPED_TRACE(kind->name);
+    for (const bool isAccess : {true, false}) {
+      const TimeKeeping& keeping = isAccess ? kind->access : kind->write;
+      const std::int64_t stepSeconds = std::max<std::int64_t>(1, keeping.step / 1'000'000'000);
+      const std::int64_t first =
+          keeping.heldFrom + (stepSeconds - keeping.heldFrom % stepSeconds) % stepSeconds;
+      const std::int64_t last = keeping.heldUntil - keeping.heldUntil % stepSeconds;
+      for (const FileInstant t :
+           {FileInstant{first, 0}, FileInstant{last, 0},
+            FileInstant{1'709'802'930, keeping.step < 1'000'000'000 ? 123'456'800u : 0u}}) {
+        if (!keeping.SurelyHolds(t)) continue;  // FAT's access dates: none is sure
+        SCOPED_TRACE(std::to_string(t.seconds) + (isAccess ? " access" : " write"));
+        ASSERT_TRUE(RealFileSystem().SetTimes(file, isAccess ? std::optional(t) : std::nullopt,
+                                              isAccess ? std::nullopt : std::optional(t), reason))
+            << reason;
+        const std::optional<ItemInfo> info = ReadPathItem(file, reason);
+        ASSERT_TRUE(info) << reason;
+        EXPECT_EQ(isAccess ? info->times.access : info->times.write, t);
+      }
+    }
+  }
+  if (!skipped.empty()) GTEST_SKIP() << "SKIPPED: file systems not available here:" << skipped;
 }
 
 bool StatxReportsBirth(const std::string& path) {
