@@ -52,7 +52,8 @@ TEST(CliClampedDates, ADateExt4CannotHoldFailsThatEntry) {
             std::string::npos)
       << shifted.out;
   EXPECT_EQ(TimesOf(old).second, (Instant{dec14, 0}));
-  EXPECT_EQ(TimesOf(recent).second, (Instant{1'600'000'001 - 86'400, 0}));
+  // A shift moves the exact instant: the nanoseconds stay.
+  EXPECT_EQ(TimesOf(recent).second, (Instant{1'600'000'001 - 86'400, 4}));
   EXPECT_EQ(JournalLines(journal), 1u);
 }
 
