@@ -215,8 +215,13 @@ DateReading ReadPhotoDate(const std::string& path) {
   try {
     const DateKeys& keys = Keys();
     // The file is handed over as an io object, so that no path is ever taken for a URL.
+// exiv2 0.27 hands its objects over as std::auto_ptr, which clang reports as deprecated at every
+// use.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     Exiv2::BasicIo::AutoPtr io(new DescriptorIo(*file, path));
     Exiv2::Image::AutoPtr image;
+#pragma GCC diagnostic pop
     try {
       image = Exiv2::ImageFactory::open(io);
     } catch (const std::exception&) {
