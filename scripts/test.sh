@@ -5,7 +5,7 @@
 #  3. every test, built under AddressSanitizer + UndefinedBehaviorSanitizer;
 #  4. the release build (benchmarks included) with warnings as errors;
 #  5. the core and the command line alone, without Qt, with their tests;
-#  6. every fuzz target for 30 seconds from its seed corpus (scripts/fuzz.sh).
+#  6. every fuzz target for 30 seconds from its seed corpus, with a fixed seed (scripts/fuzz.sh).
 # `scripts/test.sh --quick` runs 1 to 3 only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,4 +29,4 @@ cmake --preset no-gui
 cmake --build --preset no-gui -j "$jobs"
 ctest --preset no-gui -j "$jobs"
 echo "== fuzzing"
-scripts/fuzz.sh 30
+scripts/fuzz.sh --seed 1 30
