@@ -537,7 +537,8 @@ TEST(CliFromContents, DryRunShowsTheStatedTimesAndApplyWritesThemExactly) {
   const std::int64_t tokyo = 1565746267;   // 2019-08-14 01:31:07 UTC
   const std::int64_t stated = 1565771467;  // 2019-08-14 08:31:07 UTC
   EXPECT_EQ(TimesOf(taken), (std::pair{Instant{tokyo, 0}, Instant{tokyo, 0}}));
-  EXPECT_EQ(TimesOf(offset), (std::pair{Instant{stated, 0}, Instant{stated, 0}}));
+  // The photo states 10:31:07.25 at +02:00: written exactly, fraction included.
+  EXPECT_EQ(TimesOf(offset), (std::pair{Instant{stated, 250000000}, Instant{stated, 250000000}}));
   EXPECT_EQ(TimesOf(clip), (std::pair{Instant{stated, 0}, Instant{stated, 0}}));
   EXPECT_EQ(TimesOf(named).second, (Instant{1704034799, 0}));  // 2023-12-31 14:59:59 UTC
   EXPECT_EQ(TimesOf(plain), before.at(plain));

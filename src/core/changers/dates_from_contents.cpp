@@ -60,8 +60,10 @@ DatesFromContentsResult MergeContentDates(Catalogue& catalogue, const RegionalSe
     if (!texts[i] || node.entry.FullPath() != snapshot.items[i].path) return;
     const DateSource source = *search.findings[i].source;
     FileEntry& e = node.entry;
+    // The exact instant found, fractions of a second included, with its time text.
+    const FileInstant instant = search.findings[i].instant;
     for (const TimeKind kind : kTimeKinds)
-      if (take[kind]) e.SetPreviewTime(kind, *texts[i]);
+      if (take[kind]) e.SetPreviewInstant(kind, instant, *texts[i]);
     e.SetText(ColumnKind::DateSource, std::string(DateSourceName(source)));
     e.PendingWrite = true;
     ++result.bySource[static_cast<std::size_t>(source)];

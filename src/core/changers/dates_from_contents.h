@@ -40,7 +40,8 @@ struct DatesFromContentsResult {
 };
 
 // Gives every entry of the snapshot for which the search found a time that time as the preview
-// of each kind taking part (as a time text in the local zone), the source in its DateSource
+// of each kind taking part (the exact instant, written as found, with its time text in the local
+// zone), the source in its DateSource
 // text, and marks it for writing, in one update. Entries without a time keep everything and are
 // listed with the reasons. A cancelled search changes nothing. An entry that is no longer where
 // the snapshot found it (by walk position and path) is left alone.

@@ -201,6 +201,35 @@ TEST(DatesFromContents, AnApplyWritesTheStatedInstant) {
   }
 }
 
+// The instant found is the preview, exactly: in the hour that repeats when the clocks go back
+// (Berlin, 27 October 2024) its text names two instants, and a fraction of a second has no text.
+TEST(DatesFromContents, APreviewIsTheExactInstantFoundAlsoInTheRepeatedHour) {
+  ScopedTimeZone berlin("Europe/Berlin");
+  TempTree tree;
+  Catalogue catalogue;
+  ListController ctrl(catalogue, RegionalSettings::German());
+  const std::string path = tree.File("f.txt", "x");
+  SetItemTimes(path, 1700000000, 1729989000);  // the first 02:30, summer time
+  ASSERT_NE(AddFileEntry(path, catalogue, ctrl.Settings()), nullptr);
+  const FileInstant second{1729992600, 250000000};  // the second 02:30, winter time
+
+  const ContentDateSnapshot snapshot = TakeContentDateSnapshot(catalogue);
+  ContentDateSearch search;
+  search.findings = {ContentDateFinding{DateSource::Video, second, {}}};
+  search.visited = 1;
+  MergeContentDates(catalogue, ctrl.Settings(), {false, false, true}, snapshot, search);
+  const FileEntry& e = catalogue.TopLevel().front()->entry;
+  EXPECT_EQ(e.PreviewTime(TimeKind::Write), "27.10.2024 02:30:00");
+  EXPECT_EQ(e.CurrentTime(TimeKind::Write), "27.10.2024 02:30:00");
+  EXPECT_EQ(e.PreviewInstant(TimeKind::Write), second);
+
+  ctrl.ApplyChanges();
+  struct stat st {};
+  ASSERT_EQ(lstat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtim.tv_sec, second.seconds);
+  EXPECT_EQ(st.st_mtim.tv_nsec, 250000000);
+}
+
 TEST(DatesFromContentsReport, CountsBySourceAndNamesWhatWasNotFound) {
   DatesFromContentsResult result;
   result.looked = 3;
