@@ -356,19 +356,19 @@ int RunUndo(const CommandLine& cl, const RegionalSettings& settings) {
   else
     ctrl.JournalFile = cl.operands.front();
   const std::optional<HistoryItem> next = ctrl.NextUndo();
-  if (!next) {
-    if (!cl.operands.empty()) LoadJournal(cl.operands.front());  // says why it cannot be read
-    throw JournalError("There is no apply to undo.");
-  }
-  if (cl.operands.empty())
+  // A journal named but missing or unreadable: say why.
+  if (!next && !cl.operands.empty()) LoadJournal(cl.operands.front());
+  if (next && cl.operands.empty())
     std::printf("undo of %s: %s\n", ApplyDescription(*next, settings).c_str(), next->file.c_str());
   ProgressLine progress(stderr);
-  const std::string total = std::to_string(next->entries);
-  const UndoRun run = ctrl.UndoJournalFile([&](std::size_t done) {
-    if (progress.Enabled())
-      progress.Show("entries written: " + std::to_string(done) + " of " + total);
-    return true;
-  });
+  const std::string total = next ? std::to_string(next->entries) : std::string("?");
+  const UndoRun run = ctrl.UndoJournalFile(
+      [&](std::size_t done) {
+        if (progress.Enabled())
+          progress.Show("entries written: " + std::to_string(done) + " of " + total);
+        return true;
+      },
+      next);
   progress.Clear();
   std::printf("%s\n", ctrl.FinishUndo(run).c_str());
   return run.result.written == run.result.visited ? kExitOk : kExitFailed;

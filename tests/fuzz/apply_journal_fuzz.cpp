@@ -25,20 +25,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   "an instant read is written and read back the same");
   }
 
+  // The remark the undo history reads from a journal's first lines.
+  if (const auto about = ReadJournalAbout(text)) {
+    const auto back = ReadJournalAbout(JournalText(about->appliedAt).Text());
+    fuzz::Require(back && back->appliedAt == about->appliedAt,
+                  "the moment an apply began is written and read back the same");
+  }
+
   std::vector<JournalEntry> entries;
   try {
     entries = ParseJournal(text);
   } catch (const JournalError&) {
     return 0;
   }
-  JournalText again;
+  JournalText again(FileInstant{0, 0});
   for (const JournalEntry& entry : entries) {
     fuzz::Require(!entry.path.empty() && entry.path.front() == '/', "undo names absolute paths");
     fuzz::Require(entry.path.find('\0') == std::string::npos, "undo names paths without NUL");
     again.Add(entry);
   }
+  const std::string rewritten = again.Text();
+  const auto about = ReadJournalAbout(rewritten);
+  fuzz::Require(about && about->entries == entries.size(),
+                "a journal tells how many entries it holds");
   try {
-    fuzz::Require(ParseJournal(again.Text()) == entries,
+    fuzz::Require(ParseJournal(rewritten) == entries,
                   "the entries read are written and read back the same");
   } catch (const JournalError&) {
     fuzz::Require(false, "a journal the program writes reads back");

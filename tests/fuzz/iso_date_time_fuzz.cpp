@@ -10,6 +10,7 @@
 #include "cli/time_argument.h"
 #include "cli/usage_error.h"
 #include "core/catalogue/time_text.h"
+#include "core/platform/time_zone.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_settings.h"
 
@@ -35,9 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const cli::UsageError&) {
   }
 
-  std::string timeText;
+  GivenTime given;
   try {
-    timeText = cli::ReadTimeArgument(text, settings, kCurrentYear).text;
+    given = cli::ReadTimeArgument(text, settings, kCurrentYear);
   } catch (const cli::UsageError&) {
     return 0;
   }
@@ -45,11 +46,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // the program makes of what it names.
   LocalDateTime local;
   try {
-    local = ParseTimeText(timeText, settings, kCurrentYear);
+    local = ParseTimeText(given.text, settings, kCurrentYear);
   } catch (const TimeTextError&) {
     fuzz::Require(false, "the time text made from an argument reads back");
   }
-  fuzz::Require(FormatDateTimeText(local, settings) == timeText,
+  fuzz::Require(FormatDateTimeText(local, settings) == given.text,
                 "the time text made from an argument is written as the program writes it");
+  // A time with a zone comes with its instant, and its text is that instant's local time.
+  if (given.instant) {
+    static platform::LocalTimeZone zone;
+    fuzz::Require(zone.ToWallSeconds(given.instant->seconds) == WallSecondsOf(local),
+                  "the text of a zoned time is the local time of its instant");
+  }
   return 0;
 }

@@ -201,7 +201,10 @@ std::optional<JournalAbout> ReadJournalAbout(std::string_view head) {
     return std::nullopt;
   std::string_view line = head.substr(first + 1);
   line = line.substr(0, line.find('\n'));
-  if (!line.starts_with(kAboutStart) || !line.ends_with(kAboutEnd)) return std::nullopt;
+  // (Start and end must not overlap: "# applied entries" has both.)
+  if (line.size() < kAboutStart.size() + kAboutEnd.size() || !line.starts_with(kAboutStart) ||
+      !line.ends_with(kAboutEnd))
+    return std::nullopt;
   line.remove_prefix(kAboutStart.size());
   line.remove_suffix(kAboutEnd.size());
   const std::size_t comma = line.find(kAboutCount);

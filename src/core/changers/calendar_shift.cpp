@@ -94,7 +94,9 @@ bool ShiftDate(Moment& m, const ShiftAmounts& a) {
   if (m.days > kHopeless || m.days < -kHopeless) return false;
   AddMonths(m, a[Piece::Months]);
   AddMonths(m, a[Piece::Years] * 12);
-  return true;
+  // Years of up to kHopeless can take it some thousand times further, too far to count in
+  // seconds.
+  return m.days <= kHopeless && m.days >= -kHopeless;
 }
 
 }  // namespace

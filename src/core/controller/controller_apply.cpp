@@ -51,22 +51,21 @@ std::string ListController::ApplyChanges(const ProgressCallback& progress) {
 }
 
 std::optional<HistoryItem> ListController::NextUndo() const {
-  if (!JournalFile.empty()) {
-    if (!platform::PathExists(JournalFile)) return std::nullopt;
-    if (auto item = DescribeJournalFile(JournalFile)) return item;
-    HistoryItem unreadable;  // undo names why it cannot be read
-    unreadable.file = JournalFile;
-    return unreadable;
-  }
+  if (!JournalFile.empty()) return DescribeJournalFile(JournalFile);
   if (HistoryFolder.empty()) return std::nullopt;
   std::vector<HistoryItem> items = ListHistory(HistoryFolder);
   if (items.empty()) return std::nullopt;
   return std::move(items.front());
 }
 
-UndoRun ListController::UndoJournalFile(const ProgressCallback& progress) {
-  const std::optional<HistoryItem> next = NextUndo();
-  if (!next) throw JournalError("There is no apply to undo.");
+UndoRun ListController::UndoJournalFile(const ProgressCallback& progress,
+                                        const std::optional<HistoryItem>& chosen) {
+  const std::optional<HistoryItem> next = chosen ? chosen : NextUndo();
+  if (!next) {
+    // A journal file of its own that is there but no journal: say why.
+    if (!JournalFile.empty() && platform::PathExists(JournalFile)) LoadJournal(JournalFile);
+    throw JournalError("There is no apply to undo.");
+  }
   UndoRun run = UndoJournal(LoadJournal(next->file), fs_, progress);
   run.journal = next->file;
   return run;

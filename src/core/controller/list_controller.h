@@ -105,8 +105,11 @@ class ListController {
   // before. Throws JournalError when there is nothing to undo or the journal cannot be read.
   std::string UndoLastApply(const ProgressCallback& progress = {});
   // The same in steps, for a worker thread: UndoJournalFile on the worker (only the journal
-  // settings and FileSystem() are used there), FinishUndo on the GUI thread.
-  UndoRun UndoJournalFile(const ProgressCallback& progress = {});
+  // settings and FileSystem() are used there), FinishUndo on the GUI thread. chosen: the apply
+  // NextUndo() named when the user was asked, so that an apply made meanwhile elsewhere is not
+  // the one undone.
+  UndoRun UndoJournalFile(const ProgressCallback& progress = {},
+                          const std::optional<HistoryItem>& chosen = std::nullopt);
   std::string FinishUndo(const UndoRun& run);
 
   // ---- Change operations (changers/) ----

@@ -619,14 +619,17 @@ void MainWindow::ApplyPreviews() {
 void MainWindow::UndoLastApply() {
   Guarded([&] {
     // One apply at a time, newest first, each after the user has seen which one it is.
+    // (Without one, the undo below says why there is nothing to undo.)
     const std::optional<HistoryItem> next = ctrl_->NextUndo();
-    if (!next) throw JournalError("There is no apply to undo.");
-    const QString question = FromCore("Undo " + ApplyDescription(*next, settings_) +
-                                      "? The times its entries had before it are written back.");
-    if (!ask_.confirm(this, question)) return;
+    if (next) {
+      const QString question = FromCore("Undo " + ApplyDescription(*next, settings_) +
+                                        "? The times its entries had before it are written back.");
+      if (!ask_.confirm(this, question)) return;
+    }
     UndoRun run;
     BackgroundWork::Run(
-        *wait_, [&](const ProgressCallback& progress) { run = ctrl_->UndoJournalFile(progress); },
+        *wait_,
+        [&](const ProgressCallback& progress) { run = ctrl_->UndoJournalFile(progress, next); },
         ItemCounter(settings_));
     ShowError(FromCore(ctrl_->FinishUndo(run)));
   });

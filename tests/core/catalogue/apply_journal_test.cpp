@@ -293,6 +293,34 @@ TEST(Journal, SavesOnlyOverANewPathOrAJournal) {
   EXPECT_EQ(platform::ReadWholeFile(tree.Path("notes.txt")), "mine\n");
 }
 
+// The remark below the heading that the undo history reads: when the apply began and how many
+// entries the journal holds; anything else in its place tells nothing.
+TEST(Journal, TellsWhenItsApplyBeganAndHowManyEntriesItHolds) {
+  JournalText journal(FileInstant{1709208300, 123456789});
+  journal.Add({"/t/a", std::nullopt, FileInstant{1, 2}, FileInstant{3, 4}});
+  journal.Add({"/t/b", std::nullopt, FileInstant{1, 2}, FileInstant{3, 4}});
+  const std::string text = journal.Text();
+  EXPECT_TRUE(text.starts_with(std::string(kJournalHeading) +
+                               "\n# applied 2024-02-29T12:05:00.123456789Z, 2 entries\n"))
+      << text;
+  const auto about = ReadJournalAbout(text);
+  ASSERT_TRUE(about);
+  EXPECT_EQ(about->appliedAt, (FileInstant{1709208300, 123456789}));
+  EXPECT_EQ(about->entries, 2u);
+  EXPECT_EQ(ParseJournal(text).size(), 2u);  // the remark is a remark to the reader
+
+  const std::string head = std::string(kJournalHeading) + "\n";
+  for (const std::string& bad : {
+           head + "# applied entries\n",  // start and end overlap
+           head + "# applied 2024-02-29T12:05:00.123456789Z, x entries\n",
+           head + "# applied 2024-02-30T12:05:00.123456789Z, 2 entries\n",
+           head + "# applied 2024-02-29T12:05:00.123456789Z 2 entries\n",
+           head + "# path\tcreation\n",
+           std::string("# another heading\n# applied 2024-02-29T12:05:00.123456789Z, 2 entries\n"),
+       })
+    EXPECT_FALSE(ReadJournalAbout(bad)) << bad;
+}
+
 TEST(Journal, LivesInTheUsersStateFolder) {
   {
     ScopedEnv state("XDG_STATE_HOME", "/x/state");

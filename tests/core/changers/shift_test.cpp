@@ -136,6 +136,18 @@ TEST(ShiftDateTime, AppliesExactUnitsThenMonthsThenYearsEachWithItsOwnMonthEnd) 
     EXPECT_EQ(Show(ShiftDateTime(c.base, c.amounts)), c.expected) << c.what;
 }
 
+// The date steps alone, on wall-clock seconds: amounts that take the date far beyond the calendar,
+// as typed into the dialog, are out of range without overflowing on the way.
+TEST(ShiftWallDate, AmountsFarBeyondTheCalendarAreOutOfRange) {
+  constexpr std::int64_t kFar = (std::int64_t{1} << 40) - 1;
+  const std::int64_t base = 1709211900;  // 2024-02-29 13:05:00
+  EXPECT_EQ(ShiftWallDate(base, Amounts(1, 0, 0, 0, 0, 0)), base + 365 * 86400);  // 2025-02-28
+  for (const ShiftAmounts& far :
+       {Amounts(kFar, 0, 0, 0, 0, 0), Amounts(-kFar, 0, 0, 0, 0, 0), Amounts(0, kFar, 0, 0, 0, 0),
+        Amounts(0, 0, kFar, 0, 0, 0), Amounts(kFar, kFar, -kFar, 0, 0, 0)})
+    EXPECT_EQ(ShiftWallDate(base, far), std::nullopt);
+}
+
 // Hours, minutes and seconds are elapsed time; days, months and years keep the local time of day,
 // also across a change of daylight saving time. A local time that then occurs twice keeps the
 // offset the time had; one that does not occur moves forward by the gap.
