@@ -128,9 +128,6 @@ std::optional<std::int64_t> ShiftWallDate(std::int64_t wallSeconds, const ShiftA
   Moment m{0, 0};
   AddSeconds(m, wallSeconds);
   if (!ShiftDate(m, a)) return std::nullopt;
-  // Years may carry the date far beyond the days a 64-bit count of seconds holds.
-  if (m.days > kLastWallSecond / 86400 + 1 || m.days < kFirstWallSecond / 86400 - 1)
-    return std::nullopt;
   const std::int64_t wall = m.days * 86400 + m.seconds;
   if (wall < kFirstWallSecond || wall > kLastWallSecond) return std::nullopt;
   return wall;

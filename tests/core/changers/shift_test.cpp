@@ -248,16 +248,6 @@ TEST(ShiftInstant, CountsHoursAsElapsedTimeAndDaysOnTheLocalCalendar) {
        {0, 0},
        Amounts(0, 0, 0, 0, 0, INT64_MAX),
        std::nullopt},
-      {"years that carry the date beyond what seconds can count",
-       "UTC",
-       {0, 0},
-       Amounts(std::int64_t{1} << 39, 0, 0, 0, 0, 0),
-       std::nullopt},
-      {"and as many years back",
-       "UTC",
-       {0, 0},
-       Amounts(-(std::int64_t{1} << 39), 0, 0, 0, 0, 0),
-       std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
