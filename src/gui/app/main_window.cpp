@@ -6,18 +6,14 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
-#include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "core/catalogue/add_files.h"
@@ -32,8 +28,11 @@
 #include "core/changers/simple_change_row.h"
 #include "generated/version.h"
 #include "gui/app/background_work.h"
-#include "gui/app/command_icons.h"
-#include "gui/app/grid_delegate.h"
+#include "gui/app/column_header_state.h"
+#include "gui/app/command_bar.h"
+#include "gui/app/file_list_view.h"
+#include "gui/app/mode_bar.h"
+#include "gui/app/status_bar.h"
 #include "gui/changers/copy_other_time_dialog.h"
 #include "gui/changers/copy_related_dialog.h"
 #include "gui/changers/shift_times_dialog.h"
@@ -46,8 +45,6 @@
 namespace stampwright::gui {
 
 namespace {
-
-const QColor kBarColour(239, 243, 255);
 
 Qt::Alignment QtAlignment(ColumnAlignment a) {
   switch (a) {
@@ -62,6 +59,13 @@ Qt::Alignment QtAlignment(ColumnAlignment a) {
 }
 
 QString FromCore(const std::string& text) { return QString::fromStdString(text); }
+
+std::vector<std::string> PathList(const QStringList& paths) {
+  std::vector<std::string> bytes;
+  bytes.reserve(static_cast<std::size_t>(paths.size()));
+  for (const QString& p : paths) bytes.push_back(PathBytes(p));
+  return bytes;
+}
 
 // The wait window's live count of the items long work has handled.
 BackgroundWork::CountText ItemCounter(const RegionalSettings& settings) {
@@ -139,44 +143,7 @@ void MainWindow::BuildLayout() {
   auto* outer = new QVBoxLayout(central);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-
-  // The command bar.
-  auto* panel5 = new QWidget(central);
-  panel5->setObjectName(QStringLiteral("Panel5"));
-  panel5->setFixedHeight(44);
-  struct Command {
-    const char* name;
-    const char* caption;
-    const char* icon;
-    QStyle::StandardPixmap fallback;
-    void (MainWindow::*handler)();
-  };
-  const Command commands[] = {
-      {"btnOpenFile", "&Add File(s)", "document-open", QStyle::SP_FileIcon, &MainWindow::AddFiles},
-      {"btnOpenFolder", "A&dd Folder", "folder-open", QStyle::SP_DirOpenIcon,
-       &MainWindow::AddFolder},
-      {"SpeedButton1", "Clear File(s)", "edit-clear", QStyle::SP_DialogResetButton,
-       &MainWindow::ClearList},
-      {"btnApply", "Apply &Change", "dialog-ok-apply", QStyle::SP_DialogApplyButton,
-       &MainWindow::ApplyPreviews},
-      {"SpeedButton2", "&Exit", "application-exit", QStyle::SP_DialogCloseButton,
-       &MainWindow::ExitProgram},
-  };
-  int left = 2;
-  for (const Command& c : commands) {
-    auto* b = new QToolButton(panel5);
-    b->setObjectName(QString::fromLatin1(c.name));
-    b->setText(QString::fromLatin1(c.caption));
-    b->setIcon(ThemeIcon(c.icon, c.fallback));
-    b->setIconSize(QSize(32, 32));
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setAutoRaise(true);
-    b->setGeometry(left, 2, 113, 37);
-    const auto handler = c.handler;
-    connect(b, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
-    left += 118;
-  }
-  outer->addWidget(panel5);
+  outer->addWidget(MakeCommandBar(central, CommandBarCommands()));
 
   // The work area: the change-mode bar over the list.
   auto* panel2 = new QFrame(central);
@@ -186,87 +153,56 @@ void MainWindow::BuildLayout() {
   auto* work = new QVBoxLayout(panel2);
   work->setContentsMargins(2, 2, 2, 2);
   work->setSpacing(0);
+  modeBar_ = new ModeBar(panel2, ModeBarCommands(), [this] { CheckAllToggled(); });
+  work->addWidget(modeBar_);
+  BuildList(panel2);
+  work->addWidget(listView_, 1);
+  outer->addWidget(panel2, 1);
+  setCentralWidget(central);
 
-  auto* panel6 = new QWidget(panel2);
-  panel6->setObjectName(QStringLiteral("Panel6"));
-  panel6->setFixedHeight(47);
-  panel6->setAutoFillBackground(true);
-  QPalette barPalette = panel6->palette();
-  barPalette.setColor(QPalette::Window, kBarColour);
-  panel6->setPalette(barPalette);
-  cbCheckAll_ = new QCheckBox(QStringLiteral("Check All"), panel6);
-  cbCheckAll_->setObjectName(QStringLiteral("cbCheckAll"));
-  cbCheckAll_->move(9, 13);
-  cbCheckAll_->adjustSize();
-  cbCheckAll_->setChecked(true);
-  connect(cbCheckAll_, &QCheckBox::clicked, this, [this] { CheckAllToggled(); });
-  const Command modes[] = {
-      {"btnSimple", "Simple Change", "appointment-new", QStyle::SP_FileDialogDetailedView,
-       &MainWindow::SimpleChange},
-      {"btnPart", "Piece Change", "x-office-calendar", QStyle::SP_FileDialogListView,
-       &MainWindow::ShiftTimes},
-      {"btnOther", "Copy From Other Date", "edit-copy", QStyle::SP_FileDialogContentsView,
-       &MainWindow::CopyOtherTime},
-      {"btnFile", "Copy From Related Files", "edit-find", QStyle::SP_FileDialogToParent,
-       &MainWindow::CopyRelated},
+  statusPanel_ = MakeStatusBar(*this);
+}
+
+std::vector<BarCommand> MainWindow::CommandBarCommands() {
+  return {
+      {"btnOpenFile", "&Add File(s)", "document-open", QStyle::SP_FileIcon, [this] { AddFiles(); }},
+      {"btnOpenFolder", "A&dd Folder", "folder-open", QStyle::SP_DirOpenIcon,
+       [this] { AddFolder(); }},
+      {"SpeedButton1", "Clear File(s)", "edit-clear", QStyle::SP_DialogResetButton,
+       [this] { ClearList(); }},
+      {"btnApply", "Apply &Change", "dialog-ok-apply", QStyle::SP_DialogApplyButton,
+       [this] { ApplyPreviews(); }},
+      {"SpeedButton2", "&Exit", "application-exit", QStyle::SP_DialogCloseButton,
+       [this] { ExitProgram(); }},
   };
-  left = 80;
-  for (const Command& c : modes) {
-    auto* b = new QToolButton(panel6);
-    b->setObjectName(QString::fromLatin1(c.name));
-    b->setText(QString::fromLatin1(c.caption));
-    b->setIcon(ThemeIcon(c.icon, c.fallback));
-    b->setIconSize(QSize(36, 36));
-    b->setToolTip(b->text());  // the caption can be cut where the desktop's font is wide
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setAutoRaise(true);
-    b->setGeometry(left, 1, 167, 43);
-    const auto handler = c.handler;
-    connect(b, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
-    left += 166;
-  }
-  work->addWidget(panel6);
+}
 
-  // The file list.
-  listView_ = new QTreeView(panel2);
-  listView_->setObjectName(QStringLiteral("VT"));
+std::vector<BarCommand> MainWindow::ModeBarCommands() {
+  return {
+      {"btnSimple", "Simple Change", "appointment-new", QStyle::SP_FileDialogDetailedView,
+       [this] { SimpleChange(); }},
+      {"btnPart", "Piece Change", "x-office-calendar", QStyle::SP_FileDialogListView,
+       [this] { ShiftTimes(); }},
+      {"btnOther", "Copy From Other Date", "edit-copy", QStyle::SP_FileDialogContentsView,
+       [this] { CopyOtherTime(); }},
+      {"btnFile", "Copy From Related Files", "edit-find", QStyle::SP_FileDialogToParent,
+       [this] { CopyRelated(); }},
+  };
+}
+
+void MainWindow::BuildList(QWidget* parent) {
+  listView_ = new FileListView(parent);
   listView_->setModel(model_);
-  listView_->setUniformRowHeights(true);
-  listView_->setSelectionMode(QAbstractItemView::SingleSelection);
-  listView_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  listView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  listView_->setSortingEnabled(false);  // a header click sorts the catalogue itself
-  listView_->setFrameShape(QFrame::NoFrame);
-  listView_->setItemDelegate(new GridDelegate(listView_));
-  listView_->setMouseTracking(true);
-  listView_->setAllColumnsShowFocus(true);
-  QPalette listPalette = listView_->palette();
-  listPalette.setColor(QPalette::Base, kBarColour);
-  listView_->setPalette(listPalette);
   QHeaderView* header = listView_->header();
-  header->setSectionsMovable(true);
-  header->setSectionsClickable(true);
-  header->setSortIndicatorShown(true);
-  header->setSortIndicator(-1, Qt::AscendingOrder);
-  header->setStretchLastSection(false);
-  header->setDefaultSectionSize(120);
-  header->setMinimumHeight(19);
-  header->setStyleSheet(
-      QStringLiteral("QHeaderView::section { background-color: rgb(123, 170, 255); "
-                     "border: 0px; border-right: 1px solid rgb(90, 130, 210); "
-                     "border-bottom: 1px solid rgb(90, 130, 210); padding: 1px 4px; }"));
+  headerState_ = new ColumnHeaderState(header);
   connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
     Guarded([&] {
       {
         ReorderScope announce(*model_);
         ctrl_->HeaderClicked(column, MouseButton::Left);
       }
-      ShowSortIndicator();
+      headerState_->ShowSortIndicator(ctrl_->SortColumn, ctrl_->SortDirection);
     });
-  });
-  connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
-    if (size > 0 && column >= 0 && static_cast<std::size_t>(column) < hiddenWidths_.size())
-      hiddenWidths_[static_cast<std::size_t>(column)] = size;
   });
   connect(listView_, &QTreeView::expanded, this, [this](const QModelIndex& i) {
     if (CatalogueNode* n = model_->NodeOf(i)) n->expanded = true;
@@ -283,17 +219,6 @@ void MainWindow::BuildLayout() {
   listViewport_ = listView_->viewport();
   listViewport_->setAcceptDrops(true);
   listViewport_->installEventFilter(this);
-  work->addWidget(listView_, 1);
-  outer->addWidget(panel2, 1);
-  setCentralWidget(central);
-
-  // The status bar: one panel, 700 pixels wide, nothing written into it.
-  statusPanel_ = new QLabel(this);
-  statusPanel_->setObjectName(QStringLiteral("SBPanel"));
-  statusPanel_->setFixedWidth(700);
-  statusBar()->setObjectName(QStringLiteral("SB"));
-  statusBar()->setFixedHeight(19);
-  statusBar()->addWidget(statusPanel_);
 }
 
 // Every menu action is made here; a new command adds one line to the table.
@@ -332,50 +257,11 @@ void MainWindow::InitColumns() {
     columns.push_back({FromCore(d.caption), d.kind, QtAlignment(d.alignment)});
   model_->SetColumns(std::move(columns));
 
-  QHeaderView* header = listView_->header();
-  hiddenWidths_.assign(built.columns.size(), 0);
-  // Widths first, then every column to its display position, leftmost first.
-  for (std::size_t i = 0; i < built.columns.size(); ++i) {
-    const int width = std::max(built.columns[i].width, 0);
-    hiddenWidths_[i] = width;
-    header->resizeSection(static_cast<int>(i), width);
-  }
-  std::vector<int> byPosition(built.columns.size(), -1);
-  for (std::size_t i = 0; i < built.columns.size(); ++i) {
-    const int p = built.columns[i].displayPosition;
-    if (p >= 0 && static_cast<std::size_t>(p) < byPosition.size())
-      byPosition[p] = static_cast<int>(i);
-  }
-  for (std::size_t p = 0; p < byPosition.size(); ++p) {
-    if (byPosition[p] < 0) continue;
-    header->moveSection(header->visualIndex(byPosition[p]), static_cast<int>(p));
-  }
-  for (std::size_t i = 0; i < built.columns.size(); ++i)
-    header->setSectionHidden(static_cast<int>(i), !built.columns[i].shown);
-}
-
-void MainWindow::ApplyColumnVisibility(const std::vector<bool>& shown) {
-  QHeaderView* header = listView_->header();
-  for (std::size_t i = 0; i < shown.size() && static_cast<int>(i) < header->count(); ++i) {
-    const int column = static_cast<int>(i);
-    const bool wasHidden = header->isSectionHidden(column);
-    header->setSectionHidden(column, !shown[i]);
-    if (wasHidden && shown[i] && header->sectionSize(column) == 0)
-      header->resizeSection(column, hiddenWidths_[i]);
-  }
+  headerState_->ApplyColumns(built.columns);
 }
 
 std::vector<ColumnLayout> MainWindow::CurrentColumnLayout() const {
-  const QHeaderView* header = listView_->header();
-  std::vector<ColumnLayout> layout;
-  for (int i = 0; i < header->count(); ++i) {
-    ColumnLayout c;
-    c.shown = !header->isSectionHidden(i);
-    c.width = c.shown ? header->sectionSize(i) : hiddenWidths_[static_cast<std::size_t>(i)];
-    c.displayPosition = header->visualIndex(i);
-    layout.push_back(c);
-  }
-  return layout;
+  return headerState_->CurrentLayout();
 }
 
 void MainWindow::ExpandOpenNodes(int firstTop, int lastTop) {
@@ -391,12 +277,6 @@ void MainWindow::ExpandOpenNodes(int firstTop, int lastTop) {
     for (const auto& child : node->Children())
       if (child->expanded) open.push_back(child.get());
   }
-}
-
-void MainWindow::ShowSortIndicator() {
-  listView_->header()->setSortIndicator(
-      ctrl_->SortColumn,
-      ctrl_->SortDirection == SortOrder::Ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 void MainWindow::SortList() {
@@ -456,82 +336,43 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::AddFiles() {
   const QStringList files = ask_.chooseFiles(this);
   if (files.isEmpty()) return;
+  // A few chosen files are read at once, without the wait window.
   Guarded([&] {
-    UpdateBracket bracket(catalogue_);
-    for (const QString& f : files) AddFileEntry(PathBytes(f), catalogue_, settings_);
+    PathsRead read = ReadPaths(PathList(files), settings_);
+    AttachPaths(catalogue_, read);
   });
 }
 
 void MainWindow::AddFolder() {
   const QString folder = ask_.chooseFolder(this);
-  Guarded([&] {
-    if (!folder.isEmpty()) {
-      wait_->SetWaitText(QStringLiteral("Loading info.."));
-      FolderTree tree;
-      const std::string path = PathBytes(folder);
-      const bool cancelled = BackgroundWork::Run(
-          *wait_,
-          [&](const ProgressCallback& progress) {
-            tree = ReadFolderTree(path, settings_, progress);
-          },
-          ItemCounter(settings_));
-      if (!cancelled && !tree.summary.cancelled) {
-        AttachFolderTree(catalogue_, tree);
-        const std::string problems = DescribeReadProblems(tree.summary);
-        if (!problems.empty()) ShowError(FromCore(problems));
-      }
-    }
-  });
+  if (!folder.isEmpty()) {
+    wait_->SetWaitText(QStringLiteral("Loading info.."));
+    ReadAndAttach({folder});
+  }
   // Also after a cancelled dialog or a cancelled read, the list is sorted.
   Guarded([&] { SortList(); });
 }
 
 void MainWindow::AddDroppedPaths(const QStringList& paths) {
-  if (paths.isEmpty()) return;
-  // Every dropped item is read off the GUI thread, then all are added in drop order in one
-  // update. Cancel adds nothing.
-  struct Item {
-    std::optional<FileEntry> file;
-    FolderTree folder;
-    bool isFolder = false;
-  };
-  std::vector<Item> items(static_cast<std::size_t>(paths.size()));
-  std::vector<std::string> bytes;
-  for (qsizetype i = 0; i < paths.size(); ++i) {
-    const QFileInfo info(paths[i]);
-    bytes.push_back(PathBytes(paths[i]));
-    items[static_cast<std::size_t>(i)].isFolder = info.isDir() && !info.isSymLink();
-  }
+  if (!paths.isEmpty()) ReadAndAttach(paths);
+}
+
+void MainWindow::ReadAndAttach(const QStringList& paths) {
+  // Every item is read off the GUI thread, then all are added in the order given in one update.
+  // Cancel adds nothing.
   Guarded([&] {
-    std::size_t before = 0;
+    const std::vector<std::string> bytes = PathList(paths);
+    PathsRead read;
     const bool cancelled = BackgroundWork::Run(
         *wait_,
-        [&](const ProgressCallback& progress) {
-          const ProgressCallback overall = [&](std::size_t n) { return progress(before + n); };
-          for (std::size_t i = 0; i < items.size(); ++i) {
-            if (items[i].isFolder) {
-              items[i].folder = ReadFolderTree(bytes[i], settings_, overall);
-              if (items[i].folder.summary.cancelled) return;
-              before += items[i].folder.summary.entries;
-            } else {
-              items[i].file = ReadFileEntry(bytes[i], settings_);
-              if (!progress(++before)) return;
-            }
-          }
-        },
+        [&](const ProgressCallback& progress) { read = ReadPaths(bytes, settings_, progress); },
         ItemCounter(settings_));
-    if (cancelled) return;
-    UpdateBracket bracket(catalogue_);
+    if (cancelled || read.cancelled) return;
+    AttachPaths(catalogue_, read);
     std::string problems;
-    for (Item& item : items) {
-      if (item.isFolder) {
-        if (item.folder.summary.cancelled) return;
-        AttachFolderTree(catalogue_, item.folder);
-        const std::string p = DescribeReadProblems(item.folder.summary);
-        if (!p.empty()) problems += (problems.empty() ? "" : "\n") + p;
-      } else if (item.file) {
-        catalogue_.AddTopLevel(std::move(*item.file));
-      }
+    for (const PathRead& one : read.paths) {
+      const std::string p = DescribeReadProblems(one.summary);
+      if (!p.empty()) problems += (problems.empty() ? "" : "\n") + p;
     }
     if (!problems.empty()) ShowError(FromCore(problems));
   });
@@ -573,7 +414,7 @@ void MainWindow::UndoLastApply() {
   });
 }
 
-void MainWindow::CheckAllToggled() { CheckAll(catalogue_, cbCheckAll_->isChecked()); }
+void MainWindow::CheckAllToggled() { CheckAll(catalogue_, CheckAllBox()->isChecked()); }
 
 template <typename Dialog>
 void MainWindow::StartCreateTime(Dialog& dialog) {
@@ -630,7 +471,7 @@ void MainWindow::CopyRelated() {
   Guarded([&] {
     const RelatedFilesResult result =
         ctrl_->CopyFromRelatedFiles(dialog.GetTakePart(), dialog.GetFolder());
-    ApplyColumnVisibility(result.columnShown);
+    headerState_->ApplyVisibility(result.columnShown);
     if (!result.columnProblem.empty()) ShowError(FromCore(result.columnProblem));
   });
 }

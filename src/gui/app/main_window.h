@@ -14,6 +14,9 @@
 #include "core/columns/config_store.h"
 #include "core/controller/list_controller.h"
 #include "gui/app/catalogue_model.h"
+#include "gui/app/command_bar.h"
+#include "gui/app/file_list_view.h"
+#include "gui/app/mode_bar.h"
 
 class QAction;
 class QCheckBox;
@@ -24,6 +27,7 @@ class QTreeView;
 
 namespace stampwright::gui {
 
+class ColumnHeaderState;
 class WaitWindow;
 
 // The program's main window: the command bar, the change-mode bar, the file list and the status
@@ -75,7 +79,7 @@ class MainWindow : public QMainWindow {
   CatalogueModel& Model() { return *model_; }
   QTreeView* ListView() const { return listView_; }
   WaitWindow& WaitForm() const { return *wait_; }
-  QCheckBox* CheckAllBox() const { return cbCheckAll_; }
+  QCheckBox* CheckAllBox() const { return modeBar_->CheckAllBox(); }
   QToolButton* Button(const QString& objectName) const;
   QAction* MenuAction(const QString& objectName) const;
   const std::vector<QAction*>& MenuActions() const { return menuActions_; }
@@ -95,10 +99,13 @@ class MainWindow : public QMainWindow {
   class Cells;
 
   void BuildLayout();
+  std::vector<BarCommand> CommandBarCommands();
+  std::vector<BarCommand> ModeBarCommands();
+  void BuildList(QWidget* parent);
   void CreateMenuActions();
   void InitColumns();
-  void ApplyColumnVisibility(const std::vector<bool>& shown);
-  void ShowSortIndicator();
+  // Reads the paths off the GUI thread with the wait window and adds them (see ReadPaths).
+  void ReadAndAttach(const QStringList& paths);
   void ExpandOpenNodes(int firstTop, int lastTop);
   void SortList();
   void ShowError(const QString& text);
@@ -115,14 +122,14 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<ListController> ctrl_;
   std::unique_ptr<Cells> cells_;
   CatalogueModel* model_ = nullptr;
-  QTreeView* listView_ = nullptr;
+  FileListView* listView_ = nullptr;
   QWidget* listViewport_ = nullptr;  // drops on the list are the window's drops
   WaitWindow* wait_ = nullptr;
-  QCheckBox* cbCheckAll_ = nullptr;
+  ModeBar* modeBar_ = nullptr;
+  ColumnHeaderState* headerState_ = nullptr;
   QLabel* statusPanel_ = nullptr;
   std::vector<QAction*> menuActions_;
-  std::vector<int> hiddenWidths_;  // the width of each column while it is hidden
-  std::string startProblem_;       // told once, when the window is first shown
+  std::string startProblem_;  // told once, when the window is first shown
   bool shown_ = false;
   bool layoutSaved_ = false;
   Interaction ask_;

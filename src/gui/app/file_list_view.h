@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QTreeView>
+
+namespace stampwright::gui {
+
+// The file list ("VT"): a tree of the catalogue's entries with a check box on each row, grid
+// lines, and a header whose columns can be clicked, dragged and resized. A header click sorts
+// the catalogue itself, so the view's own sorting stays off.
+class FileListView : public QTreeView {
+  Q_OBJECT
+
+ public:
+  explicit FileListView(QWidget* parent = nullptr);
+};
+
+}  // namespace stampwright::gui

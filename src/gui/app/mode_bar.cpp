@@ -1,0 +1,47 @@
+#include "gui/app/mode_bar.h"
+
+#include <QCheckBox>
+#include <QToolButton>
+
+#include "gui/app/command_icons.h"
+
+namespace stampwright::gui {
+
+namespace {
+const QColor kBarColour(239, 243, 255);
+}  // namespace
+
+ModeBar::ModeBar(QWidget* parent, const std::vector<BarCommand>& modes,
+                 std::function<void()> checkAllClicked)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("Panel6"));
+  setFixedHeight(47);
+  setAutoFillBackground(true);
+  QPalette barPalette = palette();
+  barPalette.setColor(QPalette::Window, kBarColour);
+  setPalette(barPalette);
+
+  checkAll_ = new QCheckBox(QStringLiteral("Check All"), this);
+  checkAll_->setObjectName(QStringLiteral("cbCheckAll"));
+  checkAll_->move(9, 13);
+  checkAll_->adjustSize();
+  checkAll_->setChecked(true);
+  connect(checkAll_, &QCheckBox::clicked, this, std::move(checkAllClicked));
+
+  int left = 80;
+  for (const BarCommand& c : modes) {
+    auto* b = new QToolButton(this);
+    b->setObjectName(QString::fromLatin1(c.name));
+    b->setText(QString::fromLatin1(c.caption));
+    b->setIcon(ThemeIcon(c.icon, c.fallback));
+    b->setIconSize(QSize(36, 36));
+    b->setToolTip(b->text());  // the caption can be cut where the desktop's font is wide
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setAutoRaise(true);
+    b->setGeometry(left, 1, 167, 43);
+    connect(b, &QToolButton::clicked, this, c.run);
+    left += 166;
+  }
+}
+
+}  // namespace stampwright::gui

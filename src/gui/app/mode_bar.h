@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QWidget>
+
+#include "gui/app/command_bar.h"
+
+class QCheckBox;
+
+namespace stampwright::gui {
+
+// The change-mode bar ("Panel6") above the list: "Check All" and one button per change mode,
+// each 167 x 43 with a 36 x 36 icon beside its caption.
+class ModeBar : public QWidget {
+  Q_OBJECT
+
+ public:
+  ModeBar(QWidget* parent, const std::vector<BarCommand>& modes,
+          std::function<void()> checkAllClicked);
+
+  QCheckBox* CheckAllBox() const { return checkAll_; }
+
+ private:
+  QCheckBox* checkAll_;
+};
+
+}  // namespace stampwright::gui
