@@ -36,62 +36,13 @@
 #include "gui/ui/links.h"
 #include "gui/ui/wait_window.h"
 #include "url_catcher.h"
+#include "window_fixture.h"
 
 using namespace stampwright;
 using namespace stampwright::gui;
+using namespace stampwright::gui::testing;
 
 namespace {
-
-void WriteFile(const QString& path, qsizetype size) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly));
-  f.write(QByteArray(size, 'x'));
-}
-
-// A window over its own configuration file in a temporary folder, with US settings and every
-// question answered by the test.
-struct Fixture {
-  QTemporaryDir dir{QStringLiteral("/tmp/stampwright-gui-XXXXXX")};
-  QString configFile;
-  QStringList messages;
-  QStringList files;
-  QString folder;
-  std::function<int(QDialog&)> onDialog = [](QDialog&) { return int(QDialog::Rejected); };
-  std::unique_ptr<MainWindow> window;
-
-  Fixture() {
-    configFile = dir.filePath(QStringLiteral("StampwrightConfig.xml"));
-    QDir(dir.path()).mkpath(QStringLiteral("tree/sub"));
-    WriteFile(Path("tree/big.bin"), 5000);
-    WriteFile(Path("tree/a.txt"), 10);
-    WriteFile(Path("tree/sub/c.txt"), 300);
-  }
-  QString Path(const char* relative) const { return dir.filePath(QString::fromLatin1(relative)); }
-  MainWindow& Open() {
-    MainWindow::Options options;
-    options.configFile = configFile.toStdString();
-    options.settings = RegionalSettings::EnglishUnitedStates();
-    options.journalFile = Path("state/last-apply.journal").toStdString();
-    window = std::make_unique<MainWindow>(options);
-    MainWindow::Interaction& ask = window->Ask();
-    ask.chooseFiles = [this](QWidget*) { return files; };
-    ask.chooseFolder = [this](QWidget*) { return folder; };
-    ask.runDialog = [this](QDialog& d) { return onDialog(d); };
-    ask.showMessage = [this](QWidget*, const QString& text) { messages << text; };
-    window->show();
-    return *window;
-  }
-};
-
-QStringList TopNames(const QAbstractItemModel& m) {
-  QStringList names;
-  for (int r = 0; r < m.rowCount(); ++r) names << m.index(r, 0).data().toString();
-  return names;
-}
-
-QString Cell(const QAbstractItemModel& m, int row, int column, const QModelIndex& parent = {}) {
-  return m.index(row, column, parent).data().toString();
-}
 
 QPushButton* DialogButton(QDialog& d, const char* name) {
   return d.findChild<QPushButton*>(QString::fromLatin1(name));

@@ -82,6 +82,9 @@ struct Fixture {
       questions << question;
       return answer;
     };
+    window->Ask().showReport = [this](QWidget*, const ApplyReportView& report) {
+      messages << report.text;
+    };
     window->show();
     window->AddFiles();
     return *window;
@@ -102,7 +105,8 @@ class TestUndo : public QObject {
                                 {"", "3/1/2024 10:00:00 AM", "3/2/2024 11:00:00 AM"});
     w.Button(QStringLiteral("btnApply"))->click();
     QCOMPARE(f.messages.value(0),
-             QStringLiteral("total file: 2; success changed file: 2;success rate: 100.00%"));
+             QStringLiteral("total file: 2; success changed file: 2;success rate: 100.00%\n"
+                            "times written to 2 entries; 0 entries already had those times"));
     QCOMPARE(Cell(w.Model(), 0, kWriteTime), QStringLiteral("3/2/2024 11:00:00 AM"));
     QVERIFY(!SameTimes(f.a, f.aTimes));
     QVERIFY(QFile::exists(journal));

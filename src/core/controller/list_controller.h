@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/catalogue/apply_changes.h"
@@ -37,11 +38,11 @@ struct RelatedFilesResult {
 // catalogue that the commands of the program call. It holds no behaviour of its own: each
 // operation calls the core function of its area (catalogue/, changers/, columns/) and keeps the
 // state that lies between operations.
-class ListController {
+class ListController : private CatalogueObserver {
  public:
   ListController(Catalogue& catalogue, RegionalSettings settings,
                  platform::FileSystem& fs = platform::RealFileSystem());
-  ~ListController();
+  ~ListController() override;
   ListController(const ListController&) = delete;
   ListController& operator=(const ListController&) = delete;
 
@@ -70,6 +71,12 @@ class ListController {
   ApplyResult WriteApplySnapshot(const ApplySnapshot& snapshot,
                                  const ProgressCallback& progress = {});
   std::string FinishApply(const ApplySnapshot& snapshot, const ApplyResult& result);
+
+  // Why the last apply failed an entry; nullptr for an entry it did not fail. The marks of an
+  // apply stay until the next apply or the next change operation that changes anything; an entry
+  // that leaves the list loses its mark.
+  const std::string* ApplyFailureOf(const CatalogueNode& node) const;
+  std::size_t ApplyFailureCount() const { return applyFailures_.size(); }
 
   // Where an apply records, before it writes anything, the times it is about to replace, for
   // undo (RecordApplyJournal): JournalFile when set; otherwise, with HistoryFolder set, a new
@@ -195,9 +202,12 @@ class ListController {
   void SaveColumnLayout(const std::vector<ColumnLayout>& columns);
 
  private:
+  void CatalogueChanged(const CatalogueChange& change) override;
+
   Catalogue& catalogue_;
   RegionalSettings settings_;
   platform::FileSystem& fs_;
+  std::unordered_map<const CatalogueNode*, std::string> applyFailures_;
 };
 
 }  // namespace stampwright

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QStyle>
 
 namespace stampwright::gui {
 
@@ -75,8 +76,12 @@ QVariant CatalogueModel::data(const QModelIndex& index, int role) const {
   if (node == nullptr) return {};
   const ModelColumn& column = columns_[static_cast<std::size_t>(index.column())];
   switch (role) {
+    case Qt::ToolTipRole:
+      // A row the last apply could not write tells why; any other cell's hint is its own text.
+      if (const std::string* failure = cells_.Failure(*node))
+        return QStringLiteral("Not written: ") + QString::fromStdString(*failure);
+      [[fallthrough]];
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:  // the hint is the cell's own text
       try {
         const std::string text = cells_.Text(column.kind, node->entry);
         if (role == Qt::ToolTipRole && text.empty()) return {};
@@ -86,6 +91,8 @@ QVariant CatalogueModel::data(const QModelIndex& index, int role) const {
       }
     case Qt::DecorationRole:
       if (column.kind != ColumnKind::FileName) return {};
+      if (cells_.Failure(*node) != nullptr)
+        return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
       return icons_.For(node->entry);
     case Qt::CheckStateRole:
       if (index.column() != 0) return {};

@@ -24,6 +24,8 @@ class CellSource {
   virtual ~CellSource() = default;
   virtual std::string Text(ColumnKind kind, const FileEntry& entry) const = 0;
   virtual CellShade Shade(const CatalogueNode& node, int column) const = 0;
+  // Why the last apply could not write the entry; nullptr when it did not fail.
+  virtual const std::string* Failure(const CatalogueNode& /*node*/) const { return nullptr; }
 };
 
 // One column of the list as the model sees it.

@@ -38,6 +38,7 @@
 #include "gui/changers/shift_times_dialog.h"
 #include "gui/changers/simple_change_dialog.h"
 #include "gui/ui/about_box.h"
+#include "gui/ui/apply_report_dialog.h"
 #include "gui/ui/dialog_parts.h"
 #include "gui/ui/links.h"
 #include "gui/ui/wait_window.h"
@@ -84,6 +85,9 @@ class MainWindow::Cells : public CellSource {
   CellShade Shade(const CatalogueNode& node, int column) const override {
     return ShadeOf(ctrl_.CellBackgroundAt(node, column));
   }
+  const std::string* Failure(const CatalogueNode& node) const override {
+    return ctrl_.ApplyFailureOf(node);
+  }
 
  private:
   ListController& ctrl_;
@@ -103,6 +107,10 @@ MainWindow::MainWindow(Options options, QWidget* parent)
   };
   ask_.confirm = [](QWidget* p, const QString& question) {
     return QMessageBox::question(p, QApplication::applicationName(), question) == QMessageBox::Yes;
+  };
+  ask_.showReport = [](QWidget* p, const ApplyReportView& view) {
+    ApplyReportDialog report(view, p);
+    report.exec();
   };
 
   // Start-up: the controller over the list, the configuration, the columns from it.
@@ -394,7 +402,13 @@ void MainWindow::ApplyPreviews() {
           result = ctrl_->WriteApplySnapshot(snapshot, progress);
         },
         ItemCounter(settings_));
-    ShowError(FromCore(ctrl_->FinishApply(snapshot, result)));
+    ctrl_->FinishApply(snapshot, result);
+    ApplyReportView report;
+    report.text = FromCore(ApplyReportWithOutcome(snapshot, result, settings_));
+    for (const std::string& line : ApplyFailureLines(snapshot, result))
+      report.failures << FromCore(line);
+    report.warning = !report.failures.isEmpty() || result.cancelled;
+    ask_.showReport(this, report);
   });
 }
 

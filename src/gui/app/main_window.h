@@ -17,6 +17,7 @@
 #include "gui/app/command_bar.h"
 #include "gui/app/file_list_view.h"
 #include "gui/app/mode_bar.h"
+#include "gui/ui/apply_report_dialog.h"
 
 class QAction;
 class QCheckBox;
@@ -49,6 +50,8 @@ class MainWindow : public QMainWindow {
     std::function<int(QDialog& dialog)> runDialog;         // the dialog's result code
     std::function<void(QWidget* parent, const QString& text)> showMessage;
     std::function<bool(QWidget* parent, const QString& question)> confirm;  // true: go ahead
+    // The closing report of an apply.
+    std::function<void(QWidget* parent, const ApplyReportView& report)> showReport;
   };
 
   explicit MainWindow(Options options = {}, QWidget* parent = nullptr);
