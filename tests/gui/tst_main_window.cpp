@@ -338,7 +338,7 @@ class TestMainWindow : public QObject {
              QApplication::palette().color(QPalette::Highlight));
     for (int column : {0, 6, 8})
       QCOMPARE(m.index(0, column).data(Qt::BackgroundRole).value<QColor>(),
-               CatalogueModel::CheckedRowColour());
+               w.Model().CheckedRowColour());
     QVERIFY(!m.index(1, 4).data(Qt::BackgroundRole).isValid());  // unchecked and unchanged
     QCOMPARE(Cell(m, 1, 4), Cell(m, 1, 3));
 

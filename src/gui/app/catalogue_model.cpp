@@ -34,6 +34,12 @@ void CatalogueModel::SetColumns(std::vector<ModelColumn> columns) {
   endResetModel();
 }
 
+void CatalogueModel::SetCheckedRowColour(const QColor& colour) {
+  if (colour == checkedRow_) return;
+  checkedRow_ = colour;
+  if (topRows_ > 0 && columnCount() > 0) EmitDataChangedBelow({}, catalogue_.TopLevel());
+}
+
 CatalogueNode* CatalogueModel::NodeOf(const QModelIndex& index) const {
   return index.isValid() ? static_cast<CatalogueNode*>(index.internalPointer()) : nullptr;
 }

@@ -68,8 +68,9 @@ class CatalogueModel : public QAbstractItemModel, private CatalogueObserver {
   CatalogueNode* NodeOf(const QModelIndex& index) const;
   QModelIndex IndexOf(const CatalogueNode& node, int column = 0) const;
 
-  // The background colours of checked rows and of pending previews.
-  static QColor CheckedRowColour() { return QColor(204, 234, 255); }
+  // The background of checked rows (pending previews take the palette's highlight).
+  QColor CheckedRowColour() const { return checkedRow_; }
+  void SetCheckedRowColour(const QColor& colour);
 
  private:
   void CatalogueChanged(const CatalogueChange& change) override;
@@ -81,6 +82,7 @@ class CatalogueModel : public QAbstractItemModel, private CatalogueObserver {
   int topRows_ = 0;
   bool reorderAnnounced_ = false;  // the top-level rows the views have been told of
   mutable EntryIcons icons_;
+  QColor checkedRow_{204, 234, 255};
 };
 
 // Announces a sort to the model for the scope's lifetime.

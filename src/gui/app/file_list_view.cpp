@@ -7,7 +7,11 @@
 namespace stampwright::gui {
 
 namespace {
-const QColor kListColour(239, 243, 255);
+
+QString Rgb(const QColor& c) {
+  return QStringLiteral("rgb(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
+}
+
 }  // namespace
 
 FileListView::FileListView(QWidget* parent) : QTreeView(parent) {
@@ -21,9 +25,6 @@ FileListView::FileListView(QWidget* parent) : QTreeView(parent) {
   setItemDelegate(new GridDelegate(this));
   setMouseTracking(true);
   setAllColumnsShowFocus(true);
-  QPalette listPalette = palette();
-  listPalette.setColor(QPalette::Base, kListColour);
-  setPalette(listPalette);
 
   QHeaderView* h = header();
   h->setSectionsMovable(true);
@@ -33,10 +34,20 @@ FileListView::FileListView(QWidget* parent) : QTreeView(parent) {
   h->setStretchLastSection(false);
   h->setDefaultSectionSize(120);
   h->setMinimumHeight(19);
-  h->setStyleSheet(
-      QStringLiteral("QHeaderView::section { background-color: rgb(123, 170, 255); "
-                     "border: 0px; border-right: 1px solid rgb(90, 130, 210); "
-                     "border-bottom: 1px solid rgb(90, 130, 210); padding: 1px 4px; }"));
+  SetColours(ListColoursFor(palette()));
+}
+
+void FileListView::SetColours(const ListColours& colours) {
+  QPalette listPalette = palette();
+  listPalette.setColor(QPalette::Base, colours.list);
+  setPalette(listPalette);
+  if (auto* grid = qobject_cast<GridDelegate*>(itemDelegate())) grid->SetLineColour(colours.grid);
+  header()->setStyleSheet(
+      QStringLiteral("QHeaderView::section { background-color: %1; color: %2; "
+                     "border: 0px; border-right: 1px solid %3; "
+                     "border-bottom: 1px solid %3; padding: 1px 4px; }")
+          .arg(Rgb(colours.header), Rgb(colours.headerText), Rgb(colours.headerLine)));
+  viewport()->update();
 }
 
 }  // namespace stampwright::gui

@@ -2,6 +2,8 @@
 
 #include <QTreeView>
 
+#include "gui/ui/list_colours.h"
+
 namespace stampwright::gui {
 
 // The file list ("VT"): a tree of the catalogue's entries with a check box on each row, grid
@@ -12,6 +14,9 @@ class FileListView : public QTreeView {
 
  public:
   explicit FileListView(QWidget* parent = nullptr);
+
+  // The list's background, grid lines and header in these colours.
+  void SetColours(const ListColours& colours);
 };
 
 }  // namespace stampwright::gui

@@ -41,6 +41,7 @@
 #include "gui/ui/apply_report_dialog.h"
 #include "gui/ui/dialog_parts.h"
 #include "gui/ui/links.h"
+#include "gui/ui/list_colours.h"
 #include "gui/ui/wait_window.h"
 
 namespace stampwright::gui {
@@ -131,6 +132,7 @@ MainWindow::MainWindow(Options options, QWidget* parent)
   BuildLayout();
   CreateMenuActions();
   InitColumns();
+  ApplyColours();
   setAcceptDrops(true);
 }
 
@@ -312,6 +314,19 @@ void MainWindow::Guarded(const std::function<void()>& command) {
   } catch (...) {
     ShowError(QStringLiteral("The command failed for a reason that could not be told."));
   }
+}
+
+void MainWindow::ApplyColours() {
+  const ListColours colours = ListColoursFor(palette());
+  model_->SetCheckedRowColour(colours.checkedRow);
+  listView_->SetColours(colours);
+  modeBar_->SetColours(colours);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+    ApplyColours();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -92,6 +92,7 @@ class MainWindow : public QMainWindow {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
@@ -107,6 +108,8 @@ class MainWindow : public QMainWindow {
   void BuildList(QWidget* parent);
   void CreateMenuActions();
   void InitColumns();
+  // The list, its header and the change-mode bar in the colours of the current palette.
+  void ApplyColours();
   // Reads the paths off the GUI thread with the wait window and adds them (see ReadPaths).
   void ReadAndAttach(const QStringList& paths);
   void ExpandOpenNodes(int firstTop, int lastTop);

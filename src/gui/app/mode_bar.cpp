@@ -7,19 +7,13 @@
 
 namespace stampwright::gui {
 
-namespace {
-const QColor kBarColour(239, 243, 255);
-}  // namespace
-
 ModeBar::ModeBar(QWidget* parent, const std::vector<BarCommand>& modes,
                  std::function<void()> checkAllClicked)
     : QWidget(parent) {
   setObjectName(QStringLiteral("Panel6"));
   setFixedHeight(47);
   setAutoFillBackground(true);
-  QPalette barPalette = palette();
-  barPalette.setColor(QPalette::Window, kBarColour);
-  setPalette(barPalette);
+  SetColours(ListColoursFor(palette()));
 
   checkAll_ = new QCheckBox(QStringLiteral("Check All"), this);
   checkAll_->setObjectName(QStringLiteral("cbCheckAll"));
@@ -42,6 +36,12 @@ ModeBar::ModeBar(QWidget* parent, const std::vector<BarCommand>& modes,
     connect(b, &QToolButton::clicked, this, c.run);
     left += 166;
   }
+}
+
+void ModeBar::SetColours(const ListColours& colours) {
+  QPalette barPalette = palette();
+  barPalette.setColor(QPalette::Window, colours.list);
+  setPalette(barPalette);
 }
 
 }  // namespace stampwright::gui

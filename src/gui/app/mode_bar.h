@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "gui/app/command_bar.h"
+#include "gui/ui/list_colours.h"
 
 class QCheckBox;
 
@@ -21,6 +22,8 @@ class ModeBar : public QWidget {
           std::function<void()> checkAllClicked);
 
   QCheckBox* CheckAllBox() const { return checkAll_; }
+  // The bar's background, the same as the list's.
+  void SetColours(const ListColours& colours);
 
  private:
   QCheckBox* checkAll_;

@@ -4,17 +4,24 @@
 
 #include "generated/version.h"
 #include "gui/ui/links.h"
+#include "gui/ui/list_colours.h"
 
 namespace stampwright::gui {
 
 namespace {
 
+// Blue as the links of the box have always been; the desktop's own link colour on a dark theme,
+// where that blue cannot be read.
+QColor LinkColour(const QPalette& palette) {
+  return IsDarkPalette(palette) ? palette.color(QPalette::Link) : QColor(0, 0, 255);
+}
+
 QLabel* LinkLabel(QWidget* parent, const QString& text, const QString& name, QRect geometry,
                   bool (*open)()) {
   auto* label = new QLabel(parent);
   label->setObjectName(name);
-  label->setText(
-      QStringLiteral("<a href=\"#\" style=\"color:#0000ff\">%1</a>").arg(text.toHtmlEscaped()));
+  label->setText(QStringLiteral("<a href=\"#\" style=\"color:%1\">%2</a>")
+                     .arg(LinkColour(parent->palette()).name(), text.toHtmlEscaped()));
   label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
   label->setCursor(Qt::PointingHandCursor);
   QFont f = label->font();

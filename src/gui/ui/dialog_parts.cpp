@@ -44,8 +44,9 @@ QLabel* MakeCreateNote(QWidget* parent, int left, int top, int width, int height
   note->setObjectName(QStringLiteral("CreateTimeNote"));
   note->setWordWrap(true);
   note->setGeometry(left, top, width, height);
+  // A quieter text than the labels', in whatever colours the desktop uses.
   QPalette p = note->palette();
-  p.setColor(QPalette::WindowText, QColor(90, 90, 90));
+  p.setColor(QPalette::WindowText, p.color(QPalette::PlaceholderText));
   note->setPalette(p);
   note->setToolTip(kCreateTimeNote);
   return note;
