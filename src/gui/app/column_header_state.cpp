@@ -57,6 +57,14 @@ std::vector<ColumnLayout> ColumnHeaderState::CurrentLayout() const {
   return layout;
 }
 
+void ColumnHeaderState::Widen(int column, int width) {
+  if (column < 0 || column >= header_->count()) return;
+  const auto k = static_cast<std::size_t>(column);
+  if (k < hiddenWidths_.size() && hiddenWidths_[k] < width) hiddenWidths_[k] = width;
+  if (!header_->isSectionHidden(column) && header_->sectionSize(column) < width)
+    header_->resizeSection(column, width);
+}
+
 void ColumnHeaderState::ShowSortIndicator(int column, SortOrder direction) {
   header_->setSortIndicator(
       column, direction == SortOrder::Ascending ? Qt::AscendingOrder : Qt::DescendingOrder);

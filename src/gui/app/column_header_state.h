@@ -27,6 +27,8 @@ class ColumnHeaderState : public QObject {
   void ApplyVisibility(const std::vector<bool>& shown);
   // The layout of every column, column i first; a hidden column gives its last width.
   std::vector<ColumnLayout> CurrentLayout() const;
+  // Makes a column at least this wide, shown or hidden; never narrower.
+  void Widen(int column, int width);
   // The header's sort indicator: the column (-1: none) and direction.
   void ShowSortIndicator(int column, SortOrder direction);
 

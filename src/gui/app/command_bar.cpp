@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "gui/app/command_icons.h"
+#include "gui/ui/fit_contents.h"
 
 namespace stampwright::gui {
 
@@ -24,6 +25,7 @@ QWidget* MakeCommandBar(QWidget* parent, const std::vector<BarCommand>& commands
     QObject::connect(b, &QToolButton::clicked, bar, c.run);
     left += 118;
   }
+  FitToContents(bar);
   return bar;
 }
 

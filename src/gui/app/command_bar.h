@@ -19,7 +19,7 @@ struct BarCommand {
 };
 
 // The command bar ("Panel5"): 44 pixels high, the buttons 113 x 37 side by side from the left,
-// each with a 32 x 32 icon beside its caption.
+// each with a 32 x 32 icon beside its caption, wider where the caption needs it.
 QWidget* MakeCommandBar(QWidget* parent, const std::vector<BarCommand>& commands);
 
 }  // namespace stampwright::gui

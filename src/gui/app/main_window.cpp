@@ -26,6 +26,7 @@
 #include "core/changers/related_files.h"
 #include "core/changers/shift_amounts.h"
 #include "core/changers/simple_change_row.h"
+#include "core/columns/column_fit.h"
 #include "generated/version.h"
 #include "gui/app/background_work.h"
 #include "gui/app/column_header_state.h"
@@ -268,6 +269,26 @@ void MainWindow::InitColumns() {
   model_->SetColumns(std::move(columns));
 
   headerState_->ApplyColumns(built.columns);
+  FitBuiltInWidths(built.columns);
+}
+
+void MainWindow::FitBuiltInWidths(const std::vector<ColumnDescription>& columns) {
+  // Room beside a cell's text: the item's margins and the grid line.
+  const QFontMetrics cellFont = listView_->fontMetrics();
+  const int cellMargin =
+      2 * (listView_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, listView_) + 1) +
+      4;
+  // Beside a caption: the section's padding and the sort indicator.
+  const QFontMetrics headerFont = listView_->header()->fontMetrics();
+  const int captionMargin = 8 + 2 * headerFont.height();
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const ColumnDescription& c = columns[i];
+    if (BuiltInColumnWidth(c.caption) != c.width) continue;
+    int width = headerFont.horizontalAdvance(FromCore(c.caption)) + captionMargin;
+    for (const std::string& text : WidestCellTexts(c.kind, settings_))
+      width = std::max(width, cellFont.horizontalAdvance(FromCore(text)) + cellMargin);
+    headerState_->Widen(static_cast<int>(i), width);
+  }
 }
 
 std::vector<ColumnLayout> MainWindow::CurrentColumnLayout() const {

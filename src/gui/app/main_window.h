@@ -108,6 +108,9 @@ class MainWindow : public QMainWindow {
   void BuildList(QWidget* parent);
   void CreateMenuActions();
   void InitColumns();
+  // Columns whose widths are still the built-in ones get room for their captions and for the
+  // widest texts of the locale in the list's font; widths the user has set stay as they are.
+  void FitBuiltInWidths(const std::vector<ColumnDescription>& columns);
   // The list, its header and the change-mode bar in the colours of the current palette.
   void ApplyColours();
   // Reads the paths off the GUI thread with the wait window and adds them (see ReadPaths).

@@ -4,6 +4,7 @@
 #include <QToolButton>
 
 #include "gui/app/command_icons.h"
+#include "gui/ui/fit_contents.h"
 
 namespace stampwright::gui {
 
@@ -17,8 +18,7 @@ ModeBar::ModeBar(QWidget* parent, const std::vector<BarCommand>& modes,
 
   checkAll_ = new QCheckBox(QStringLiteral("Check All"), this);
   checkAll_->setObjectName(QStringLiteral("cbCheckAll"));
-  checkAll_->move(9, 13);
-  checkAll_->adjustSize();
+  checkAll_->setGeometry(9, 13, 69, 17);
   checkAll_->setChecked(true);
   connect(checkAll_, &QCheckBox::clicked, this, std::move(checkAllClicked));
 
@@ -32,10 +32,11 @@ ModeBar::ModeBar(QWidget* parent, const std::vector<BarCommand>& modes,
     b->setToolTip(b->text());  // the caption can be cut where the desktop's font is wide
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setAutoRaise(true);
-    b->setGeometry(left, 1, 167, 43);
+    b->setGeometry(left, 1, 166, 43);  // side by side, not one pixel over the next
     connect(b, &QToolButton::clicked, this, c.run);
     left += 166;
   }
+  FitToContents(this);
 }
 
 void ModeBar::SetColours(const ListColours& colours) {

@@ -13,7 +13,7 @@ class QCheckBox;
 namespace stampwright::gui {
 
 // The change-mode bar ("Panel6") above the list: "Check All" and one button per change mode,
-// each 167 x 43 with a 36 x 36 icon beside its caption.
+// each 166 x 43 with a 36 x 36 icon beside its caption, wider where the caption needs it.
 class ModeBar : public QWidget {
   Q_OBJECT
 

@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "gui/ui/fit_contents.h"
+
 namespace stampwright::gui {
 
 QString ChooseFolderFromTop(QWidget* parent) {
@@ -78,6 +80,7 @@ CopyRelatedDialog::CopyRelatedDialog(QWidget* parent)
   setTabOrder(checks_[1], checks_[2]);
   setTabOrder(checks_[2], buttons.ok);
   setTabOrder(buttons.ok, buttons.cancel);
+  FitToContents(this);
 }
 
 void CopyRelatedDialog::accept() {

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "generated/version.h"
+#include "gui/ui/fit_contents.h"
 #include "gui/ui/links.h"
 #include "gui/ui/list_colours.h"
 
@@ -65,6 +66,9 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
   mailLink_ = LinkLabel(this, kMailAddress, QStringLiteral("Label7"),
                         QRect(mailCaption->geometry().right() + 4, 99, 180, mailCaption->height()),
                         &OpenMailLink);
+  // The title is set again at every showing; here it gives the box its measure.
+  titleLabel_->setText(QStringLiteral("Orvel Stampwright " STAMPWRIGHT_VERSION));
+  FitToContents(this);
 }
 
 void AboutBox::showEvent(QShowEvent* event) {
