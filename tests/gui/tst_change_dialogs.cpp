@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -161,7 +162,7 @@ class TestChangeDialogs : public QObject {
     QCOMPARE(cancelled.result(), int(QDialog::Rejected));
   }
 
-  void fileChangerNeedsAFolderAndAlwaysStartsAtTheTop() {
+  void fileChangerNeedsAFolder() {
     CopyRelatedDialog d;
     QStringList shown;
     QStringList offered;
@@ -197,6 +198,33 @@ class TestChangeDialogs : public QObject {
     cancelled.show();
     Button(cancelled, "BitBtn2")->click();
     QCOMPARE(cancelled.result(), int(QDialog::Rejected));
+  }
+
+  // After choosing a folder with the mouse or the keyboard, Enter presses OK; it does not open
+  // the folder dialog again.
+  void enterAfterChoosingAFolderPressesOk() {
+    for (const bool byKeyboard : {false, true}) {
+      CopyRelatedDialog d;
+      int asked = 0;
+      d.SetFolderChooser([&](QWidget*) {
+        ++asked;
+        return QStringLiteral("/data/src");
+      });
+      d.show();
+      d.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&d));
+      if (byKeyboard) {
+        d.OpenFolderButton()->setFocus();
+        QTest::keyClick(d.OpenFolderButton(), Qt::Key_Space);
+      } else {
+        QTest::mouseClick(d.OpenFolderButton(), Qt::LeftButton);
+      }
+      QCOMPARE(asked, 1);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      QCOMPARE(asked, 1);
+      QCOMPARE(d.result(), int(QDialog::Accepted));
+      QVERIFY(!d.isVisible());
+    }
   }
 };
 

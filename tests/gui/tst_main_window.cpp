@@ -101,11 +101,11 @@ class TestMainWindow : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&w));
     int folderAsked = 0;
     int filesAsked = 0;
-    w.Ask().chooseFolder = [&](QWidget*) {
+    w.Ask().chooseFolder = [&](QWidget*, const QString&) {
       ++folderAsked;
       return QString();
     };
-    w.Ask().chooseFiles = [&](QWidget*) {
+    w.Ask().chooseFiles = [&](QWidget*, const QString&) {
       ++filesAsked;
       return QStringList();
     };
@@ -514,6 +514,29 @@ class TestMainWindow : public QObject {
     w.MenuAction(QStringLiteral("Help1"))->trigger();
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QCOMPARE(catcher.urls, QList<QUrl>{QUrl(kWebSiteAddress)});
+  }
+
+  // Every file and folder dialog starts where the last one ended, else in the home folder.
+  void folderPickersStartInTheLastFolderUsed() {
+    Fixture f;
+    MainWindow& w = f.Open();
+    f.folder = f.Path("tree/sub");
+    w.AddFolder();
+    w.AddFolder();
+    f.folder = f.Path("tree");
+    f.onDialog = [](QDialog& d) {
+      d.show();
+      d.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+      return int(QDialog::Rejected);
+    };
+    w.CopyRelated();
+    f.files = {f.Path("tree/sub/c.txt")};
+    w.AddFiles();
+    w.AddFiles();
+    QDir(f.Path("tree/sub")).removeRecursively();  // gone: back to the home folder
+    w.AddFolder();
+    QCOMPARE(f.folderStarts, (QStringList{QDir::homePath(), f.Path("tree/sub"), f.Path("tree/sub"),
+                                          f.Path("tree"), f.Path("tree/sub"), QDir::homePath()}));
   }
 };
 

@@ -76,7 +76,7 @@ struct Fixture {
     options.settings = RegionalSettings::EnglishUnitedStates();
     options.journalFile = journal.toStdString();
     window = std::make_unique<MainWindow>(options);
-    window->Ask().chooseFiles = [this](QWidget*) { return QStringList{a, b}; };
+    window->Ask().chooseFiles = [this](QWidget*, const QString&) { return QStringList{a, b}; };
     window->Ask().showMessage = [this](QWidget*, const QString& text) { messages << text; };
     window->Ask().confirm = [this](QWidget*, const QString& question) {
       questions << question;

@@ -55,8 +55,14 @@ struct Fixture {
   MainWindow& Open(const MainWindow::Options& options) {
     window = std::make_unique<MainWindow>(options);
     MainWindow::Interaction& ask = window->Ask();
-    ask.chooseFiles = [this](QWidget*) { return files; };
-    ask.chooseFolder = [this](QWidget*) { return folder; };
+    ask.chooseFiles = [this](QWidget*, const QString& start) {
+      folderStarts << start;
+      return files;
+    };
+    ask.chooseFolder = [this](QWidget*, const QString& start) {
+      folderStarts << start;
+      return folder;
+    };
     ask.runDialog = [this](QDialog& d) { return onDialog(d); };
     ask.showMessage = [this](QWidget*, const QString& text) { messages << text; };
     ask.showReport = [this](QWidget*, const ApplyReportView& report) {

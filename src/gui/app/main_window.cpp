@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenuBar>
@@ -101,8 +103,10 @@ MainWindow::MainWindow(Options options, QWidget* parent)
       settings_(options_.settings ? *options_.settings : ReadRegionalSettings()) {
   setObjectName(QStringLiteral("TFMMain"));
   setFont(SmallFont(font()));
-  ask_.chooseFiles = [](QWidget* p) { return QFileDialog::getOpenFileNames(p); };
-  ask_.chooseFolder = [](QWidget* p) { return ChooseFolderFromTop(p); };
+  ask_.chooseFiles = [](QWidget* p, const QString& start) {
+    return QFileDialog::getOpenFileNames(p, QString(), start);
+  };
+  ask_.chooseFolder = [](QWidget* p, const QString& start) { return ChooseFolder(p, start); };
   ask_.runDialog = [](QDialog& d) { return d.exec(); };
   ask_.showMessage = [](QWidget* p, const QString& text) {
     QMessageBox::information(p, QApplication::applicationName(), text);
@@ -315,6 +319,10 @@ void MainWindow::SortList() {
   ctrl_->SortTree();
 }
 
+QString MainWindow::StartFolder() const {
+  return !lastFolder_.isEmpty() && QDir(lastFolder_).exists() ? lastFolder_ : QDir::homePath();
+}
+
 QToolButton* MainWindow::Button(const QString& objectName) const {
   return findChild<QToolButton*>(objectName);
 }
@@ -378,8 +386,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // ---- Commands ----
 
 void MainWindow::AddFiles() {
-  const QStringList files = ask_.chooseFiles(this);
+  const QStringList files = ask_.chooseFiles(this, StartFolder());
   if (files.isEmpty()) return;
+  lastFolder_ = QFileInfo(files.front()).absolutePath();
   // A few chosen files are read at once, without the wait window.
   Guarded([&] {
     PathsRead read = ReadPaths(PathList(files), settings_);
@@ -388,8 +397,9 @@ void MainWindow::AddFiles() {
 }
 
 void MainWindow::AddFolder() {
-  const QString folder = ask_.chooseFolder(this);
+  const QString folder = ask_.chooseFolder(this, StartFolder());
   if (!folder.isEmpty()) {
+    lastFolder_ = folder;
     wait_->SetWaitText(QStringLiteral("Loading info.."));
     ReadAndAttach({folder});
   }
@@ -513,7 +523,11 @@ void MainWindow::CopyOtherTime() {
 
 void MainWindow::CopyRelated() {
   CopyRelatedDialog dialog;
-  dialog.SetFolderChooser([this](QWidget* parent) { return ask_.chooseFolder(parent); });
+  dialog.SetFolderChooser([this](QWidget* parent) {
+    const QString folder = ask_.chooseFolder(parent, StartFolder());
+    if (!folder.isEmpty()) lastFolder_ = folder;
+    return folder;
+  });
   dialog.SetMessageSink(
       [this](QWidget* parent, const QString& text) { ask_.showMessage(parent, text); });
   StartCreateTime(dialog);

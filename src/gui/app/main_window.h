@@ -45,9 +45,10 @@ class MainWindow : public QMainWindow {
 
   // The window's questions and messages, replaceable so that tests can answer them.
   struct Interaction {
-    std::function<QStringList(QWidget* parent)> chooseFiles;
-    std::function<QString(QWidget* parent)> chooseFolder;  // empty: cancelled
-    std::function<int(QDialog& dialog)> runDialog;         // the dialog's result code
+    // Each file or folder dialog starts in the folder given (see StartFolder).
+    std::function<QStringList(QWidget* parent, const QString& start)> chooseFiles;
+    std::function<QString(QWidget* parent, const QString& start)> chooseFolder;  // empty: cancelled
+    std::function<int(QDialog& dialog)> runDialog;  // the dialog's result code
     std::function<void(QWidget* parent, const QString& text)> showMessage;
     std::function<bool(QWidget* parent, const QString& question)> confirm;  // true: go ahead
     // The closing report of an apply.
@@ -58,6 +59,10 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   Interaction& Ask() { return ask_; }
+
+  // Where the next file or folder dialog starts: the folder last chosen in one, else the home
+  // folder.
+  QString StartFolder() const;
 
   // The commands.
   void AddFiles();
@@ -138,6 +143,7 @@ class MainWindow : public QMainWindow {
   ColumnHeaderState* headerState_ = nullptr;
   QLabel* statusPanel_ = nullptr;
   std::vector<QAction*> menuActions_;
+  QString lastFolder_;        // the folder last chosen in a file or folder dialog
   std::string startProblem_;  // told once, when the window is first shown
   bool shown_ = false;
   bool layoutSaved_ = false;

@@ -13,13 +13,8 @@
 
 namespace stampwright::gui {
 
-QString ChooseFolderFromTop(QWidget* parent) {
-  return QFileDialog::getExistingDirectory(parent, QString(), QDir::rootPath(),
-                                           QFileDialog::ShowDirsOnly);
-}
-
 CopyRelatedDialog::CopyRelatedDialog(QWidget* parent)
-    : QDialog(parent), chooseFolder_(&ChooseFolderFromTop) {
+    : QDialog(parent), chooseFolder_([](QWidget* p) { return ChooseFolder(p, QDir::homePath()); }) {
   setObjectName(QStringLiteral("TfmFileChanger"));
   MakeFixedDialog(this, QStringLiteral("Copy file date from another file with the same name"), 353,
                   230);
@@ -35,9 +30,13 @@ CopyRelatedDialog::CopyRelatedDialog(QWidget* parent)
   button1_ = new QPushButton(QStringLiteral("Open Folder"), panel);
   button1_->setObjectName(QStringLiteral("Button1"));
   button1_->setGeometry(239, 27, 84, 25);
+  // Not the button Enter presses: once a folder is chosen, Enter is for OK.
+  button1_->setAutoDefault(false);
   connect(button1_, &QPushButton::clicked, this, [this] {
     const QString folder = chooseFolder_(this);
-    if (!folder.isEmpty()) folderEdit_->setText(QDir::toNativeSeparators(folder));
+    if (folder.isEmpty()) return;
+    folderEdit_->setText(QDir::toNativeSeparators(folder));
+    ok_->setFocus(Qt::OtherFocusReason);
   });
 
   auto* checkPanel = new QFrame(panel);
@@ -74,6 +73,7 @@ CopyRelatedDialog::CopyRelatedDialog(QWidget* parent)
 
   createRow_ = {checks_[0], MakeCreateNote(this, 10, 188, 175, 40)};
   const OkCancel buttons = MakeOkCancel(this, 187, 197);
+  ok_ = buttons.ok;
   connect(buttons.ok, &QPushButton::clicked, this, &CopyRelatedDialog::accept);
   setTabOrder(button1_, checks_[0]);
   setTabOrder(checks_[0], checks_[1]);

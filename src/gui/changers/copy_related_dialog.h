@@ -48,12 +48,9 @@ class CopyRelatedDialog : public QDialog {
   CreateTimeRow createRow_;
   QLineEdit* folderEdit_;
   QPushButton* button1_;
+  QPushButton* ok_ = nullptr;
   FolderChooser chooseFolder_;
   MessageSink message_ = DefaultMessageSink();
 };
-
-// The folder dialog of the program: folders only, starting at the top of the file system every
-// time, never at a folder chosen before.
-QString ChooseFolderFromTop(QWidget* parent);
 
 }  // namespace stampwright::gui

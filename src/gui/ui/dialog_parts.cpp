@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
@@ -70,6 +72,11 @@ QFont SmallFont(QFont base) {
                     QStringLiteral("Liberation Sans"), base.family()});
   base.setPointSize(8);
   return base;
+}
+
+QString ChooseFolder(QWidget* parent, const QString& start) {
+  const QString from = !start.isEmpty() && QDir(start).exists() ? start : QDir::homePath();
+  return QFileDialog::getExistingDirectory(parent, QString(), from, QFileDialog::ShowDirsOnly);
 }
 
 std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
