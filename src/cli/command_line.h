@@ -9,6 +9,7 @@
 #include "cli/output_table.h"
 #include "cli/shift_amount.h"
 #include "core/catalogue/column_kind.h"
+#include "core/changers/related_files.h"
 
 namespace stampwright::cli {
 
@@ -28,6 +29,7 @@ struct CommandLine {
   PerKind<bool> copyKinds;                       // copy-related: kinds to copy
   bool copyKindsByFileSystem = false;  // copy-related without kinds: what each file system sets
   std::string fromFolder;              // copy-related --from
+  RelatedMatchRule match = RelatedMatchRule::Name;  // copy-related --match name|path
 
   bool apply = false;
   std::optional<std::string> journal;  // --journal FILE

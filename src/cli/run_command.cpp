@@ -262,8 +262,9 @@ int RunChange(const CommandLine& cl, const RegionalSettings& settings) {
       // window's configuration file is left alone.
       ConfigStore columns = ConfigStore::BuiltInOnly();
       ctrl.ColumnConfig = &columns;
-      ctrl.CopyFromRelatedFiles(kinds, from);
+      const RelatedFilesResult related = ctrl.CopyFromRelatedFiles(kinds, from, cl.match);
       ctrl.ColumnConfig = nullptr;
+      if (!related.searchNote.empty()) Warn(related.searchNote);
       // Without kinds named, an entry whose file system cannot set creation times keeps its own.
       if (cl.copyKindsByFileSystem) ctrl.KeepCreationTimesWhereNotSettable();
       break;

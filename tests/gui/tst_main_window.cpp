@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
@@ -30,6 +31,7 @@
 
 #include "gui/app/main_window.h"
 #include "gui/changers/copy_other_time_dialog.h"
+#include "gui/changers/copy_related_dialog.h"
 #include "gui/changers/piece_field.h"
 #include "gui/changers/shift_times_dialog.h"
 #include "gui/changers/simple_change_dialog.h"
@@ -537,6 +539,51 @@ class TestMainWindow : public QObject {
     w.AddFolder();
     QCOMPARE(f.folderStarts, (QStringList{QDir::homePath(), f.Path("tree/sub"), f.Path("tree/sub"),
                                           f.Path("tree"), f.Path("tree/sub"), QDir::homePath()}));
+  }
+
+  // The related-files search runs behind the wait window, which offers Cancel; by name, names
+  // found twice are told; by path, the entry takes the item at its own place.
+  void relatedFilesSearchRunsBehindTheWaitWindow() {
+    Fixture f;
+    MainWindow& w = f.Open();
+    f.files = {f.Path("tree/a.txt")};
+    w.AddFiles();
+    QDir(f.dir.path()).mkpath(QStringLiteral("other/deeper"));
+    WriteFile(f.Path("other/a.txt"), 1);
+    WriteFile(f.Path("other/deeper/a.txt"), 2);
+    f.folder = f.Path("other");
+    bool byPath = false;
+    f.onDialog = [&](QDialog& d) {
+      d.show();
+      d.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+      if (byPath) dynamic_cast<CopyRelatedDialog&>(d).MatchByPathButton()->setChecked(true);
+      return int(QDialog::Accepted);
+    };
+    bool waitShown = false;
+    QTimer::singleShot(0, &w, [&] {
+      waitShown = w.WaitForm().isVisible() &&
+                  w.WaitForm().WaitText() == QStringLiteral("Searching for related files..");
+      w.WaitForm().CancelButton()->click();
+    });
+    w.CopyRelated();
+    QVERIFY(waitShown);
+    QCOMPARE(Cell(w.Model(), 0, 10), QString());  // cancelled: nothing changed
+    QVERIFY(w.ListView()->header()->isSectionHidden(10));
+    QVERIFY(f.messages.isEmpty());
+    QVERIFY(!w.WaitForm().isVisible());
+    QCOMPARE(w.WaitForm().WaitText(), QStringLiteral("..."));  // as it was before
+
+    w.CopyRelated();
+    QVERIFY(!Cell(w.Model(), 0, 10).isEmpty());
+    QCOMPARE(f.messages.size(), 1);
+    QVERIFY2(f.messages[0].startsWith(
+                 QStringLiteral("1 name was found more than once below the folder")),
+             qPrintable(f.messages[0]));
+
+    byPath = true;
+    w.CopyRelated();
+    QCOMPARE(Cell(w.Model(), 0, 10), f.Path("other/a.txt"));
+    QCOMPARE(f.messages.size(), 1);
   }
 };
 

@@ -27,6 +27,10 @@ namespace stampwright {
 // What CopyFromRelatedFiles did.
 struct RelatedFilesResult {
   std::size_t matched = 0;  // checked entries that got the times of a same-named item
+  // What the search saw besides (RelatedSearch); told by DescribeRelatedSearch.
+  std::size_t namesFoundMoreThanOnce = 0;
+  std::size_t entriesSharingAName = 0;
+  std::string searchNote;  // DescribeRelatedSearch: empty when there is nothing to tell
   // Whether each list column is shown, by position, as the column descriptions now say (the two
   // copy-from columns made visible); the window shows and hides its columns so. Empty when the
   // visibility could not be worked out: then columnProblem says why.
@@ -136,7 +140,14 @@ class ListController : private CatalogueObserver {
   // now to be shown (ApplyColumnVisibility). A configuration with fewer than eleven descriptions,
   // or a Visible that cannot be read, does not undo the copy: the result names the problem
   // instead. Throws std::invalid_argument for an empty folder, before anything changes.
-  RelatedFilesResult CopyFromRelatedFiles(const PerKind<bool>& take, const std::string& folder);
+  RelatedFilesResult CopyFromRelatedFiles(const PerKind<bool>& take, const std::string& folder,
+                                          RelatedMatchRule rule = RelatedMatchRule::Name);
+  // The same in steps, for a worker thread: the search on the worker (it only reads the
+  // catalogue, which must not change meanwhile), the rest on the GUI thread. A cancelled search
+  // changes nothing.
+  RelatedSearch SearchRelatedFiles(const std::string& folder, RelatedMatchRule rule,
+                                   const ProgressCallback& progress = {});
+  RelatedFilesResult FinishCopyFromRelatedFiles(const PerKind<bool>& take, RelatedSearch search);
   // Which checked entries can take a creation time (catalogue/creation_time_reach.h): the change
   // dialogs start File Create Time checked when one can, and say on which file systems.
   CreationTimeReach CheckedCreationTimeReach();

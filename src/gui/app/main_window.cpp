@@ -532,11 +532,34 @@ void MainWindow::CopyRelated() {
       [this](QWidget* parent, const QString& text) { ask_.showMessage(parent, text); });
   StartCreateTime(dialog);
   if (ask_.runDialog(dialog) != QDialog::Accepted) return;
+  const PerKind<bool> take = dialog.GetTakePart();
+  if (!AnyKind(take)) return;  // nothing to copy: no search either
   Guarded([&] {
-    const RelatedFilesResult result =
-        ctrl_->CopyFromRelatedFiles(dialog.GetTakePart(), dialog.GetFolder());
+    const std::string folder = dialog.GetFolder();
+    const RelatedMatchRule rule = dialog.GetMatchRule();
+    // The search runs off the GUI thread; the list cannot change meanwhile, as the wait window
+    // takes all input.
+    RelatedSearch search;
+    const QString before = wait_->WaitText();
+    wait_->SetWaitText(QStringLiteral("Searching for related files.."));
+    bool cancelled = false;
+    try {
+      cancelled = BackgroundWork::Run(
+          *wait_,
+          [&](const ProgressCallback& progress) {
+            search = ctrl_->SearchRelatedFiles(folder, rule, progress);
+          },
+          ItemCounter(settings_));
+    } catch (...) {
+      wait_->SetWaitText(before);
+      throw;
+    }
+    wait_->SetWaitText(before);
+    if (cancelled || search.cancelled) return;
+    const RelatedFilesResult result = ctrl_->FinishCopyFromRelatedFiles(take, std::move(search));
     headerState_->ApplyVisibility(result.columnShown);
     if (!result.columnProblem.empty()) ShowError(FromCore(result.columnProblem));
+    if (!result.searchNote.empty()) ShowError(FromCore(result.searchNote));
   });
 }
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "gui/ui/fit_contents.h"
 
@@ -16,9 +17,11 @@ namespace stampwright::gui {
 CopyRelatedDialog::CopyRelatedDialog(QWidget* parent)
     : QDialog(parent), chooseFolder_([](QWidget* p) { return ChooseFolder(p, QDir::homePath()); }) {
   setObjectName(QStringLiteral("TfmFileChanger"));
+  // Below the times to copy, the two ways of pairing entries with found items: 46 pixels more
+  // than the dialog had before there was a choice.
   MakeFixedDialog(this, QStringLiteral("Copy file date from another file with the same name"), 353,
-                  230);
-  QFrame* panel = MakeBevelPanel(this, 10, 13, 335, 173);
+                  276);
+  QFrame* panel = MakeBevelPanel(this, 10, 13, 335, 219);
 
   auto* label = new QLabel(QStringLiteral("Open folder to find files with the same name:"), panel);
   label->setObjectName(QStringLiteral("Label1"));
@@ -71,14 +74,32 @@ CopyRelatedDialog::CopyRelatedDialog(QWidget* parent)
   memo->setGeometry(184, 61, 145, 103);
   memo->setFocusPolicy(Qt::NoFocus);
 
-  createRow_ = {checks_[0], MakeCreateNote(this, 10, 188, 175, 40)};
-  const OkCancel buttons = MakeOkCancel(this, 187, 197);
+  matchByName_ =
+      new QRadioButton(QStringLiteral("Match by &name anywhere below the folder"), panel);
+  matchByName_->setObjectName(QStringLiteral("rbMatchName"));
+  matchByName_->setToolTip(
+      QStringLiteral("Each checked entry takes the times of the last item of the same name found "
+                     "anywhere below the folder"));
+  matchByName_->setGeometry(10, 172, 315, 20);
+  matchByName_->setChecked(true);
+  matchByPath_ = new QRadioButton(QStringLiteral("Match by &path below the folder"), panel);
+  matchByPath_->setObjectName(QStringLiteral("rbMatchPath"));
+  matchByPath_->setToolTip(
+      QStringLiteral("Each checked entry takes the times of the item at the same path below the "
+                     "folder as the entry has below its top folder in the list (for mirrored "
+                     "trees)"));
+  matchByPath_->setGeometry(10, 194, 315, 20);
+
+  createRow_ = {checks_[0], MakeCreateNote(this, 10, 234, 175, 40)};
+  const OkCancel buttons = MakeOkCancel(this, 187, 243);
   ok_ = buttons.ok;
   connect(buttons.ok, &QPushButton::clicked, this, &CopyRelatedDialog::accept);
   setTabOrder(button1_, checks_[0]);
   setTabOrder(checks_[0], checks_[1]);
   setTabOrder(checks_[1], checks_[2]);
-  setTabOrder(checks_[2], buttons.ok);
+  setTabOrder(checks_[2], matchByName_);
+  setTabOrder(matchByName_, matchByPath_);
+  setTabOrder(matchByPath_, buttons.ok);
   setTabOrder(buttons.ok, buttons.cancel);
   FitToContents(this);
 }
@@ -93,6 +114,10 @@ void CopyRelatedDialog::accept() {
 
 PerKind<bool> CopyRelatedDialog::GetTakePart() const {
   return {checks_[0]->isChecked(), checks_[1]->isChecked(), checks_[2]->isChecked()};
+}
+
+RelatedMatchRule CopyRelatedDialog::GetMatchRule() const {
+  return matchByPath_->isChecked() ? RelatedMatchRule::Path : RelatedMatchRule::Name;
 }
 
 std::string CopyRelatedDialog::GetFolder() const {

@@ -1,5 +1,7 @@
 #include "gui/ui/dialog_parts.h"
 
+#include "gui/ui/fit_contents.h"
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
@@ -58,6 +60,7 @@ void CreateTimeRow::Start(bool checked, const QString& text) const {
   check->setChecked(checked);
   note->setText(text);
   note->setToolTip(text);
+  FitToContents(note->window());  // a longer note may need more lines
 }
 
 void MakeFixedDialog(QDialog* dialog, const QString& caption, int width, int height) {
