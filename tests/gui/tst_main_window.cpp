@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -88,10 +89,13 @@ class TestMainWindow : public QObject {
     QCOMPARE(w.Button(QStringLiteral("btnOpenFolder"))->text(), QStringLiteral("A&dd Folder"));
     QCOMPARE(w.Button(QStringLiteral("btnFile"))->text(),
              QStringLiteral("Copy From Related Files"));
-    QCOMPARE(w.MenuActions().size(), std::size_t(3));
-    QCOMPARE(w.MenuActions()[0]->text(), QStringLiteral("About"));
-    QCOMPARE(w.MenuActions()[1]->text(), QStringLiteral("Help"));
-    QCOMPARE(w.MenuActions()[2]->text(), QStringLiteral("Undo Last Apply"));
+    QStringList menus;
+    for (const QAction* a : w.menuBar()->actions()) menus << a->text();
+    QCOMPARE(menus, (QStringList{"&File", "Ed&it", "Chan&ge", "&View", "&Help"}));
+    QCOMPARE(w.MenuAction(QStringLiteral("m1"))->text(), QStringLiteral("&About"));
+    QCOMPARE(w.MenuAction(QStringLiteral("Help1"))->text(), QStringLiteral("&Contents"));
+    QCOMPARE(w.MenuAction(QStringLiteral("UndoLastApply1"))->text(),
+             QStringLiteral("&Undo Last Apply"));
     QVERIFY(w.CheckAllBox()->isChecked());
   }
 
@@ -219,11 +223,33 @@ class TestMainWindow : public QObject {
     w.ListView()->header()->sectionClicked(0);
     w.ListView()->header()->sectionClicked(0);
     f.folder.clear();
-    f.files = {f.Path("tree/big.bin")};
+    WriteFile(f.Path("tree/new.bin"), 1);
+    f.files = {f.Path("tree/new.bin")};
     w.AddFiles();
-    QCOMPARE(TopNames(m), (QStringList{"sub", "big.bin", "a.txt", "big.bin"}));
+    QCOMPARE(TopNames(m), (QStringList{"sub", "big.bin", "a.txt", "new.bin"}));
     w.AddFolder();
-    QCOMPARE(TopNames(m), (QStringList{"sub", "big.bin", "big.bin", "a.txt"}));
+    QCOMPARE(TopNames(m), (QStringList{"sub", "new.bin", "big.bin", "a.txt"}));
+  }
+
+  // A file or folder already in the list, at the top or below a listed folder, is not added
+  // again, whether chosen, dropped twice in one drop, or read with its folder.
+  void pathsAlreadyListedAreNotAddedAgain() {
+    Fixture f;
+    MainWindow& w = f.Open();
+    const QAbstractItemModel& m = w.Model();
+    f.folder = f.Path("tree");
+    w.AddFolder();
+    QCOMPARE(w.GetCatalogue().CountNodes(), std::size_t(5));
+    w.AddFolder();
+    f.files = {f.Path("tree/a.txt"), f.Path("tree/sub/c.txt")};
+    w.AddFiles();
+    w.AddDroppedPaths({f.Path("tree/sub"), f.Path("tree") + QStringLiteral("/")});
+    QCOMPARE(TopNames(m), QStringList{"tree"});
+    QCOMPARE(w.GetCatalogue().CountNodes(), std::size_t(5));
+
+    WriteFile(f.Path("one.txt"), 1);
+    w.AddDroppedPaths({f.Path("one.txt"), f.Path("one.txt")});
+    QCOMPARE(TopNames(m), (QStringList{"tree", "one.txt"}));
   }
 
   // Cancel in the wait window while a folder is read adds nothing; the list is sorted all the same.
@@ -300,8 +326,10 @@ class TestMainWindow : public QObject {
     w.GetCatalogue().Walk([](const CatalogueNode& n) { QVERIFY(!n.checked); });
 
     // New entries still arrive checked and the box stays as it is.
-    f.files = {f.Path("tree/a.txt")};
+    WriteFile(f.Path("single.txt"), 1);
+    f.files = {f.Path("single.txt")};
     w.AddFiles();
+    QCOMPARE(w.GetCatalogue().TopLevel().size(), std::size_t(2));
     QVERIFY(w.GetCatalogue().TopLevel().back()->checked);
     QVERIFY(!w.CheckAllBox()->isChecked());
 

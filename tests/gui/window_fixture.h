@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,6 +35,7 @@ struct Fixture {
   std::function<int(QDialog&)> onDialog = [](QDialog&) { return int(QDialog::Rejected); };
   std::function<bool(const QString&)> onQuestion = [](const QString&) { return true; };
   QStringList questions;
+  std::function<void(QMenu&)> onMenu = [](QMenu&) {};  // what the user does in a context menu
   std::unique_ptr<MainWindow> window;
 
   Fixture() {
@@ -69,6 +71,11 @@ struct Fixture {
       messages << report.text;
       reports << report;
     };
+    ask.confirm = [this](QWidget*, const QString& question) {
+      questions << question;
+      return onQuestion(question);
+    };
+    ask.runMenu = [this](QMenu& menu, const QPoint&) { onMenu(menu); };
     window->show();
     return *window;
   }

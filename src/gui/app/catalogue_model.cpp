@@ -4,6 +4,8 @@
 #include <QPalette>
 #include <QStyle>
 
+#include "core/catalogue/selected_entries.h"
+
 namespace stampwright::gui {
 
 CellShade ShadeOf(CellBackground background) {
@@ -149,7 +151,39 @@ Qt::ItemFlags CatalogueModel::flags(const QModelIndex& index) const {
   return f;
 }
 
+void CatalogueModel::RemoveNodes(const std::vector<CatalogueNode*>& nodes) {
+  const std::vector<CatalogueNode*> outermost = OutermostNodes(catalogue_, nodes);
+  if (outermost.empty()) return;
+  // The catalogue's observers hear of it once, at the end of the bracket, while the views have
+  // been told row by row already.
+  removing_ = true;
+  {
+    UpdateBracket bracket(catalogue_);
+    // From the last to the first, so that the rows still to go keep their numbers.
+    for (auto it = outermost.rbegin(); it != outermost.rend(); ++it) {
+      CatalogueNode& node = **it;
+      const QModelIndex parent =
+          node.Parent() != nullptr ? IndexOf(*node.Parent(), 0) : QModelIndex();
+      const int row = static_cast<int>(node.Row());
+      beginRemoveRows(parent, row, row);
+      catalogue_.Remove(node);
+      if (!parent.isValid()) --topRows_;
+      endRemoveRows();
+    }
+  }
+  removing_ = false;
+}
+
 void CatalogueModel::CatalogueChanged(const CatalogueChange& change) {
+  if (change.removed && !removing_) {
+    // Entries went without the views being told: start them afresh.
+    beginResetModel();
+    const QModelIndexList stale = persistentIndexList();
+    changePersistentIndexList(stale, QModelIndexList(stale.size()));
+    topRows_ = static_cast<int>(catalogue_.TopLevel().size());
+    endResetModel();
+    return;
+  }
   const int nowTop = static_cast<int>(catalogue_.TopLevel().size());
   if (change.reset) {
     beginResetModel();

@@ -65,6 +65,10 @@ class CatalogueModel : public QAbstractItemModel, private CatalogueObserver {
   void PrepareReorder();
   void FinishReorder();
 
+  // Removes entries, with everything below them, from the catalogue, telling the views row by
+  // row. An entry below another one named goes with it.
+  void RemoveNodes(const std::vector<CatalogueNode*>& nodes);
+
   CatalogueNode* NodeOf(const QModelIndex& index) const;
   QModelIndex IndexOf(const CatalogueNode& node, int column = 0) const;
 
@@ -81,6 +85,7 @@ class CatalogueModel : public QAbstractItemModel, private CatalogueObserver {
   std::vector<ModelColumn> columns_;
   int topRows_ = 0;
   bool reorderAnnounced_ = false;  // the top-level rows the views have been told of
+  bool removing_ = false;          // RemoveNodes tells the views itself
   mutable EntryIcons icons_;
   QColor checkedRow_{204, 234, 255};
 };

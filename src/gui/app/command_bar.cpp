@@ -18,6 +18,7 @@ QWidget* MakeCommandBar(QWidget* parent, const std::vector<BarCommand>& commands
     b->setObjectName(QString::fromLatin1(c.name));
     b->setText(QString::fromLatin1(c.caption));
     b->setIcon(ThemeIcon(c.icon, c.fallback));
+    b->setToolTip(QString::fromLatin1(c.tip));
     b->setIconSize(QSize(32, 32));
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setAutoRaise(true);

@@ -15,6 +15,7 @@ struct BarCommand {
   const char* caption;              // with "&" before the access key
   const char* icon;                 // freedesktop icon name
   QStyle::StandardPixmap fallback;  // the style's icon where the theme has none
+  const char* tip;                  // what the command does, for the tooltip
   std::function<void()> run;
 };
 

@@ -1,6 +1,8 @@
 #include "gui/app/file_list_view.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
 
 #include "gui/app/grid_delegate.h"
 
@@ -17,7 +19,7 @@ QString Rgb(const QColor& c) {
 FileListView::FileListView(QWidget* parent) : QTreeView(parent) {
   setObjectName(QStringLiteral("VT"));
   setUniformRowHeights(true);
-  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSortingEnabled(false);  // a header click sorts the catalogue itself
@@ -25,6 +27,7 @@ FileListView::FileListView(QWidget* parent) : QTreeView(parent) {
   setItemDelegate(new GridDelegate(this));
   setMouseTracking(true);
   setAllColumnsShowFocus(true);
+  setContextMenuPolicy(Qt::CustomContextMenu);
 
   QHeaderView* h = header();
   h->setSectionsMovable(true);
@@ -48,6 +51,30 @@ void FileListView::SetColours(const ListColours& colours) {
                      "border-bottom: 1px solid %3; padding: 1px 4px; }")
           .arg(Rgb(colours.header), Rgb(colours.headerText), Rgb(colours.headerLine)));
   viewport()->update();
+}
+
+QString FileListView::EmptyHint() {
+  return QStringLiteral("Drop files or folders here, or use Add Folder");
+}
+
+bool FileListView::ShowsEmptyHint() const { return model() == nullptr || model()->rowCount() == 0; }
+
+void FileListView::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+    emit toggleChecksRequested();
+    event->accept();
+    return;
+  }
+  QTreeView::keyPressEvent(event);
+}
+
+void FileListView::paintEvent(QPaintEvent* event) {
+  QTreeView::paintEvent(event);
+  if (!ShowsEmptyHint()) return;
+  QPainter painter(viewport());
+  painter.setPen(palette().color(QPalette::PlaceholderText));
+  painter.drawText(viewport()->rect().adjusted(12, 12, -12, -12),
+                   Qt::AlignCenter | Qt::TextWordWrap, EmptyHint());
 }
 
 }  // namespace stampwright::gui

@@ -4,12 +4,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -23,8 +27,10 @@
 #include "core/catalogue/apply_journal.h"
 #include "core/catalogue/check_all.h"
 #include "core/catalogue/count_text.h"
+#include "core/catalogue/listed_paths.h"
 #include "core/catalogue/locale_patterns.h"
 #include "core/catalogue/undo_history.h"
+#include "core/catalogue/selected_entries.h"
 #include "core/changers/related_files.h"
 #include "core/changers/shift_amounts.h"
 #include "core/changers/simple_change_row.h"
@@ -34,6 +40,7 @@
 #include "gui/app/column_header_state.h"
 #include "gui/app/command_bar.h"
 #include "gui/app/file_list_view.h"
+#include "gui/app/menu_table.h"
 #include "gui/app/mode_bar.h"
 #include "gui/app/status_bar.h"
 #include "gui/changers/copy_other_time_dialog.h"
@@ -114,6 +121,7 @@ MainWindow::MainWindow(Options options, QWidget* parent)
   ask_.confirm = [](QWidget* p, const QString& question) {
     return QMessageBox::question(p, QApplication::applicationName(), question) == QMessageBox::Yes;
   };
+  ask_.runMenu = [](QMenu& menu, const QPoint& at) { menu.exec(at); };
   ask_.showReport = [](QWidget* p, const ApplyReportView& view) {
     ApplyReportDialog report(view, p);
     report.exec();
@@ -138,6 +146,7 @@ MainWindow::MainWindow(Options options, QWidget* parent)
   CreateMenuActions();
   InitColumns();
   ApplyColours();
+  UpdateStatus();
   setAcceptDrops(true);
 }
 
@@ -180,27 +189,34 @@ void MainWindow::BuildLayout() {
 
 std::vector<BarCommand> MainWindow::CommandBarCommands() {
   return {
-      {"btnOpenFile", "&Add File(s)", "document-open", QStyle::SP_FileIcon, [this] { AddFiles(); }},
+      {"btnOpenFile", "&Add File(s)", "document-open", QStyle::SP_FileIcon,
+       "Choose files to add to the list", [this] { AddFiles(); }},
       {"btnOpenFolder", "A&dd Folder", "folder-open", QStyle::SP_DirOpenIcon,
-       [this] { AddFolder(); }},
+       "Choose a folder to add with everything in it", [this] { AddFolder(); }},
       {"SpeedButton1", "Clear File(s)", "edit-clear", QStyle::SP_DialogResetButton,
-       [this] { ClearList(); }},
+       "Remove every entry from the list; the files stay as they are", [this] { ClearList(); }},
       {"btnApply", "Apply &Change", "dialog-ok-apply", QStyle::SP_DialogApplyButton,
+       "Write the new times of every checked entry to its file or folder",
        [this] { ApplyPreviews(); }},
       {"SpeedButton2", "&Exit", "application-exit", QStyle::SP_DialogCloseButton,
-       [this] { ExitProgram(); }},
+       "Close Stampwright", [this] { ExitProgram(); }},
   };
 }
 
 std::vector<BarCommand> MainWindow::ModeBarCommands() {
   return {
       {"btnSimple", "Simple Change", "appointment-new", QStyle::SP_FileDialogDetailedView,
-       [this] { SimpleChange(); }},
+       "Give the checked entries fixed dates and times", [this] { SimpleChange(); }},
       {"btnPart", "Piece Change", "x-office-calendar", QStyle::SP_FileDialogListView,
+       "Shift the times of the checked entries by years, months, days, hours, minutes or "
+       "seconds",
        [this] { ShiftTimes(); }},
       {"btnOther", "Copy From Other Date", "edit-copy", QStyle::SP_FileDialogContentsView,
+       "Give each checked entry one of its own times in place of another",
        [this] { CopyOtherTime(); }},
       {"btnFile", "Copy From Related Files", "edit-find", QStyle::SP_FileDialogToParent,
+       "Copy the times of the same-named files, or of the files at the same place, in another "
+       "folder",
        [this] { CopyRelated(); }},
   };
 }
@@ -230,6 +246,19 @@ void MainWindow::BuildList(QWidget* parent) {
           [this](const QModelIndex& parent, int first, int last) {
             if (!parent.isValid()) ExpandOpenNodes(first, last);
           });
+  connect(listView_, &FileListView::toggleChecksRequested, this,
+          [this] { ToggleSelectedChecks(); });
+  connect(listView_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { ShowRowMenu(at); });
+  header->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(header, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { ShowHeaderMenu(at); });
+  // The status bar follows every change of the list.
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] { ScheduleStatus(); });
+  connect(model_, &QAbstractItemModel::layoutChanged, this, [this] { ScheduleStatus(); });
+  connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { ScheduleStatus(); });
+  connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { ScheduleStatus(); });
+  connect(model_, &QAbstractItemModel::dataChanged, this, [this] { ScheduleStatus(); });
   // Drops on the list are the window's drops.
   listViewport_ = listView_->viewport();
   listViewport_->setAcceptDrops(true);
@@ -238,22 +267,146 @@ void MainWindow::BuildList(QWidget* parent) {
 
 // Every menu action is made here; a new command adds one line to the table.
 void MainWindow::CreateMenuActions() {
-  struct MenuItem {
-    const char* name;
-    const char* caption;
-    void (MainWindow::*handler)();
+  std::vector<MenuOfItems> menus = {
+      {"menuFile",
+       "&File",
+       {
+           {"actAddFiles",
+            "&Add File(s)...",
+            {QKeySequence::Open},
+            "Choose files to add to the list",
+            [this] { AddFiles(); }},
+           {"actAddFolder",
+            "Add &Folder...",
+            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
+            "Choose a folder to add with everything in it",
+            [this] { AddFolder(); }},
+           {},
+           {"actApply",
+            "A&pply Changes",
+            {QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::Key_Return),
+             QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+            "Write the new times of every checked entry to its file or folder",
+            [this] { ApplyPreviews(); }},
+           {"actClear",
+            "&Clear List",
+            {},
+            "Remove every entry from the list",
+            [this] { ClearList(); }},
+           {},
+           {"actQuit",
+            "&Quit",
+            {QKeySequence(Qt::CTRL | Qt::Key_Q)},
+            "Close Stampwright",
+            [this] { ExitProgram(); }},
+       }},
+      {"menuEdit",
+       "Ed&it",
+       {
+           // Stepping back through earlier applies comes with the undo history.
+           {"UndoLastApply1",
+            "&Undo Last Apply",
+            {QKeySequence(Qt::CTRL | Qt::Key_Z)},
+            "Set back the times that the last apply replaced",
+            [this] { UndoLastApply(); }},
+           {},
+           {"actCheckAll",
+            "Check &All",
+            {},
+            "Check every entry at every depth",
+            [this] { SetAllChecked(true); }},
+           {"actUncheckAll",
+            "U&ncheck All",
+            {},
+            "Uncheck every entry at every depth",
+            [this] { SetAllChecked(false); }},
+           {"actCheckSelected",
+            "C&heck Selected with Children",
+            {},
+            "Check the selected rows and everything below them",
+            [this] { SetSelectedChecked(true); }},
+           {"actUncheckSelected",
+            "Unchec&k Selected with Children",
+            {},
+            "Uncheck the selected rows and everything below them",
+            [this] { SetSelectedChecked(false); }},
+           {},
+           {"actRemoveSelected",
+            "&Remove Selected Rows",
+            {QKeySequence(Qt::Key_Delete)},
+            "Take the selected rows, and everything below them, off the list; the files stay as "
+            "they are",
+            [this] { RemoveSelectedRows(); }},
+       }},
+      {"menuChange",
+       "Chan&ge",
+       {
+           {"actSimpleChange",
+            "&Simple Change...",
+            {},
+            "Give the checked entries fixed dates and times",
+            [this] { SimpleChange(); }},
+           {"actPieceChange",
+            "&Piece Change...",
+            {},
+            "Shift the times of the checked entries by years, months, days, hours, minutes or "
+            "seconds",
+            [this] { ShiftTimes(); }},
+           {"actCopyOtherDate",
+            "Copy From &Other Date...",
+            {},
+            "Give each checked entry one of its own times in place of another",
+            [this] { CopyOtherTime(); }},
+           {"actCopyRelated",
+            "Copy From &Related Files...",
+            {},
+            "Copy the times of the same-named files, or of the files at the same place, in "
+            "another folder",
+            [this] { CopyRelated(); }},
+       }},
+      {"menuView", "&View", {}},
+      {"menuHelp",
+       "&Help",
+       {
+           {"Help1",
+            "&Contents",
+            {QKeySequence::HelpContents},
+            "Open the program's web site",
+            [this] { ShowHelp(); }},
+           {"m1", "&About", {}, "Show the program's version and web site", [this] { ShowAbout(); }},
+       }},
   };
-  const MenuItem items[] = {
-      {"m1", "About", &MainWindow::ShowAbout},
-      {"Help1", "Help", &MainWindow::ShowHelp},
-      {"UndoLastApply1", "Undo Last Apply", &MainWindow::UndoLastApply},
-  };
-  for (const MenuItem& item : items) {
-    QAction* action = menuBar()->addAction(QString::fromLatin1(item.caption));
-    action->setObjectName(QString::fromLatin1(item.name));
-    const auto handler = item.handler;
-    connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-    menuActions_.push_back(action);
+  menuActions_ = AddMenus(*menuBar(), *this, menus);
+
+  // View: which columns are shown; the header's context menu offers the same.
+  QMenu* view = menuBar()->findChild<QMenu*>(QStringLiteral("menuView"));
+  columnsMenu_ = view->addMenu(QStringLiteral("&Columns"));
+  columnsMenu_->setObjectName(QStringLiteral("menuColumns"));
+  connect(columnsMenu_, &QMenu::aboutToShow, this, [this] { FillColumnsMenu(*columnsMenu_); });
+}
+
+void MainWindow::FillColumnsMenu(QMenu& menu) {
+  menu.clear();
+  QHeaderView* header = listView_->header();
+  int shown = 0;
+  for (int i = 0; i < header->count(); ++i) shown += header->isSectionHidden(i) ? 0 : 1;
+  // In display order, as the header shows them.
+  for (int position = 0; position < header->count(); ++position) {
+    const int column = header->logicalIndex(position);
+    QAction* action =
+        menu.addAction(model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+    action->setObjectName(QStringLiteral("actColumn%1").arg(column));
+    action->setCheckable(true);
+    action->setChecked(!header->isSectionHidden(column));
+    // The last column shown stays: a list without columns could not be brought back.
+    action->setEnabled(header->isSectionHidden(column) || shown > 1);
+    connect(action, &QAction::toggled, this, [this, column](bool on) {
+      std::vector<bool> visible;
+      const QHeaderView* h = listView_->header();
+      for (int i = 0; i < h->count(); ++i)
+        visible.push_back(i == column ? on : !h->isSectionHidden(i));
+      headerState_->ApplyVisibility(visible);
+    });
   }
 }
 
@@ -375,6 +528,10 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!ConfirmLosingPreviews(QStringLiteral("Quit anyway?"))) {
+    event->ignore();
+    return;
+  }
   if (!layoutSaved_) {
     layoutSaved_ = true;
     Guarded([&] { ctrl_->SaveColumnLayout(CurrentColumnLayout()); });
@@ -391,7 +548,8 @@ void MainWindow::AddFiles() {
   lastFolder_ = QFileInfo(files.front()).absolutePath();
   // A few chosen files are read at once, without the wait window.
   Guarded([&] {
-    PathsRead read = ReadPaths(PathList(files), settings_);
+    // A path already in the list is not added again.
+    PathsRead read = ReadPaths(PathsNotListed(catalogue_, PathList(files)), settings_);
     AttachPaths(catalogue_, read);
   });
 }
@@ -415,7 +573,9 @@ void MainWindow::ReadAndAttach(const QStringList& paths) {
   // Every item is read off the GUI thread, then all are added in the order given in one update.
   // Cancel adds nothing.
   Guarded([&] {
-    const std::vector<std::string> bytes = PathList(paths);
+    // A path already in the list, at any depth, is not added again.
+    const std::vector<std::string> bytes = PathsNotListed(catalogue_, PathList(paths));
+    if (bytes.empty()) return;
     PathsRead read;
     const bool cancelled = BackgroundWork::Run(
         *wait_,
@@ -432,7 +592,85 @@ void MainWindow::ReadAndAttach(const QStringList& paths) {
   });
 }
 
-void MainWindow::ClearList() { catalogue_.Clear(); }
+void MainWindow::ClearList() {
+  if (!ConfirmLosingPreviews(QStringLiteral("Clear the list anyway?"))) return;
+  catalogue_.Clear();
+}
+
+bool MainWindow::ConfirmLosingPreviews(const QString& question) {
+  const std::size_t pending = CountEntries(catalogue_).pending;
+  if (pending == 0) return true;
+  const QString text =
+      (pending == 1 ? QStringLiteral("1 entry has new times that are not applied yet.")
+                    : QStringLiteral("%1 entries have new times that are not applied yet.")
+                          .arg(FromCore(GroupedNumber(pending, settings_)))) +
+      QLatin1Char(' ') + question;
+  return ask_.confirm(this, text);
+}
+
+void MainWindow::SetAllChecked(bool checked) {
+  CheckAllBox()->setChecked(checked);
+  CheckAll(catalogue_, checked);
+}
+
+std::vector<CatalogueNode*> MainWindow::SelectedNodes() const {
+  std::vector<CatalogueNode*> nodes;
+  for (const QModelIndex& i : listView_->selectionModel()->selectedRows(0))
+    if (CatalogueNode* n = model_->NodeOf(i)) nodes.push_back(n);
+  return nodes;
+}
+
+void MainWindow::SetSelectedChecked(bool checked) {
+  SetCheckedWithChildren(catalogue_, SelectedNodes(), checked);
+}
+
+void MainWindow::ToggleSelectedChecks() { ToggleChecked(catalogue_, SelectedNodes()); }
+
+void MainWindow::RemoveSelectedRows() { model_->RemoveNodes(SelectedNodes()); }
+
+void MainWindow::OpenContainingFolder() {
+  const CatalogueNode* node = model_->NodeOf(listView_->currentIndex());
+  if (node == nullptr) return;
+  const QString path = QFile::decodeName(QByteArray::fromStdString(node->entry.FullPath()));
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+}
+
+void MainWindow::ShowRowMenu(const QPoint& at) {
+  if (!listView_->indexAt(at).isValid()) return;
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("RowMenu"));
+  for (const char* name : {"actCheckSelected", "actUncheckSelected", "actRemoveSelected"})
+    menu.addAction(MenuAction(QString::fromLatin1(name)));
+  menu.addSeparator();
+  QAction* open = menu.addAction(QStringLiteral("Open Containing &Folder"));
+  open->setObjectName(QStringLiteral("actOpenFolder"));
+  connect(open, &QAction::triggered, this, [this] { OpenContainingFolder(); });
+  ask_.runMenu(menu, listView_->viewport()->mapToGlobal(at));
+}
+
+void MainWindow::ShowHeaderMenu(const QPoint& at) {
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("HeaderMenu"));
+  FillColumnsMenu(menu);
+  ask_.runMenu(menu, listView_->header()->mapToGlobal(at));
+}
+
+void MainWindow::ScheduleStatus() {
+  if (statusScheduled_) return;
+  statusScheduled_ = true;
+  QTimer::singleShot(0, this, [this] {
+    statusScheduled_ = false;
+    UpdateStatus();
+  });
+}
+
+void MainWindow::UpdateStatus() {
+  const CatalogueCounts counts = CountEntries(catalogue_);
+  statusPanel_->setText(
+      FromCore(ListCountsText(counts.entries, counts.checked, counts.pending, settings_)));
+}
+
+QString MainWindow::StatusText() const { return statusPanel_->text(); }
 
 void MainWindow::ExitProgram() { close(); }
 

@@ -23,6 +23,7 @@ class QAction;
 class QCheckBox;
 class QDialog;
 class QLabel;
+class QMenu;
 class QToolButton;
 class QTreeView;
 
@@ -53,6 +54,8 @@ class MainWindow : public QMainWindow {
     std::function<bool(QWidget* parent, const QString& question)> confirm;  // true: go ahead
     // The closing report of an apply.
     std::function<void(QWidget* parent, const ApplyReportView& report)> showReport;
+    // A context menu at a place on the screen.
+    std::function<void(QMenu& menu, const QPoint& at)> runMenu;
   };
 
   explicit MainWindow(Options options = {}, QWidget* parent = nullptr);
@@ -79,6 +82,14 @@ class MainWindow : public QMainWindow {
   void ShowAbout();
   void ShowHelp();
   void UndoLastApply();
+  void SetAllChecked(bool checked);       // "Check All" / "Uncheck All"; the box follows
+  void SetSelectedChecked(bool checked);  // the selected rows with everything below them
+  void ToggleSelectedChecks();            // Space: each selected row flips
+  void RemoveSelectedRows();
+  void OpenContainingFolder();  // of the current row
+
+  // What the status bar says of the list.
+  QString StatusText() const;
 
   // Parts that tests and the screenshot tour look at.
   Catalogue& GetCatalogue() { return catalogue_; }
@@ -118,6 +129,14 @@ class MainWindow : public QMainWindow {
   void FitBuiltInWidths(const std::vector<ColumnDescription>& columns);
   // The list, its header and the change-mode bar in the colours of the current palette.
   void ApplyColours();
+  void FillColumnsMenu(QMenu& menu);
+  void ShowRowMenu(const QPoint& at);
+  void ShowHeaderMenu(const QPoint& at);
+  std::vector<CatalogueNode*> SelectedNodes() const;
+  // Whether to go on when entries hold new times not yet applied (asks only then).
+  bool ConfirmLosingPreviews(const QString& question);
+  void ScheduleStatus();
+  void UpdateStatus();
   // Reads the paths off the GUI thread with the wait window and adds them (see ReadPaths).
   void ReadAndAttach(const QStringList& paths);
   void ExpandOpenNodes(int firstTop, int lastTop);
@@ -143,6 +162,8 @@ class MainWindow : public QMainWindow {
   ColumnHeaderState* headerState_ = nullptr;
   QLabel* statusPanel_ = nullptr;
   std::vector<QAction*> menuActions_;
+  QMenu* columnsMenu_ = nullptr;
+  bool statusScheduled_ = false;
   QString lastFolder_;        // the folder last chosen in a file or folder dialog
   std::string startProblem_;  // told once, when the window is first shown
   bool shown_ = false;

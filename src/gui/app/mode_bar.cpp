@@ -28,8 +28,8 @@ ModeBar::ModeBar(QWidget* parent, const std::vector<BarCommand>& modes,
     b->setObjectName(QString::fromLatin1(c.name));
     b->setText(QString::fromLatin1(c.caption));
     b->setIcon(ThemeIcon(c.icon, c.fallback));
+    b->setToolTip(QString::fromLatin1(c.tip));
     b->setIconSize(QSize(36, 36));
-    b->setToolTip(b->text());  // the caption can be cut where the desktop's font is wide
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setAutoRaise(true);
     b->setGeometry(left, 1, 166, 43);  // side by side, not one pixel over the next

@@ -38,6 +38,14 @@ TEST(CheckAll, ReachesEveryDepthInOneUpdate) {
   EXPECT_EQ(seen.changes.size(), 2u);
 }
 
+TEST(ListCountsText, CountsEntriesCheckedAndPendingWithSingularsAndSeparators) {
+  const RegionalSettings us = RegionalSettings::EnglishUnitedStates();
+  EXPECT_EQ(ListCountsText(0, 0, 0, us), "0 entries, 0 checked, 0 previews pending");
+  EXPECT_EQ(ListCountsText(1, 1, 1, us), "1 entry, 1 checked, 1 preview pending");
+  EXPECT_EQ(ListCountsText(1234567, 1000, 2, RegionalSettings::German()),
+            "1.234.567 entries, 1.000 checked, 2 previews pending");
+}
+
 TEST(ItemCountText, GroupsThousandsWithTheSettingsSeparator) {
   const struct {
     std::size_t count;
