@@ -613,6 +613,41 @@ class TestMainWindow : public QObject {
     QCOMPARE(Cell(w.Model(), 0, 10), f.Path("other/a.txt"));
     QCOMPARE(f.messages.size(), 1);
   }
+
+  // Size, place, sort column and the last folder come back in the next run, from the same
+  // configuration file, whose columns read as before.
+  void sizePlaceAndSortColumnAreKeptBetweenRuns() {
+    Fixture f;
+    MainWindow& w = f.Open();
+    w.resize(700, 400);
+    w.move(40, 50);
+    QHeaderView* header = w.ListView()->header();
+    header->sectionClicked(2);
+    header->sectionClicked(2);  // "File Size", descending
+    f.folder = f.Path("tree/sub");
+    w.AddFolder();
+    header->resizeSection(0, 95);
+    w.close();
+    QFile config(f.configFile);
+    QVERIFY(config.open(QIODevice::ReadOnly));
+    const QByteArray saved = config.readAll();
+    QVERIFY(saved.indexOf("<window ") > saved.indexOf("</nodes>"));
+
+    Fixture again;
+    again.configFile = f.configFile;
+    MainWindow& next = again.Open();
+    QCOMPARE(next.size(), QSize(700, 400));
+    QCOMPARE(next.pos(), QPoint(40, 50));
+    QCOMPARE(next.ListView()->header()->sectionSize(0), 95);
+    QCOMPARE(next.ListView()->header()->sortIndicatorSection(), 2);
+    QCOMPARE(next.ListView()->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(next.StartFolder(), f.Path("tree/sub"));
+    // "Add Folder" sorts by the kept column: folders first, then the larger file first.
+    again.folder = f.Path("tree");
+    next.AddFolder();
+    QCOMPARE(Cell(next.Model(), 1, 0, next.Model().index(0, 0)), QStringLiteral("big.bin"));
+    QCOMPARE(Cell(next.Model(), 2, 0, next.Model().index(0, 0)), QStringLiteral("a.txt"));
+  }
 };
 
 QTEST_MAIN(TestMainWindow)

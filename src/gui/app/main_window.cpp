@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -29,12 +30,13 @@
 #include "core/catalogue/count_text.h"
 #include "core/catalogue/listed_paths.h"
 #include "core/catalogue/locale_patterns.h"
-#include "core/catalogue/undo_history.h"
 #include "core/catalogue/selected_entries.h"
+#include "core/catalogue/undo_history.h"
 #include "core/changers/related_files.h"
 #include "core/changers/shift_amounts.h"
 #include "core/changers/simple_change_row.h"
 #include "core/columns/column_fit.h"
+#include "core/columns/window_place.h"
 #include "generated/version.h"
 #include "gui/app/background_work.h"
 #include "gui/app/column_header_state.h"
@@ -145,9 +147,43 @@ MainWindow::MainWindow(Options options, QWidget* parent)
   BuildLayout();
   CreateMenuActions();
   InitColumns();
+  RestorePlace();
   ApplyColours();
   UpdateStatus();
   setAcceptDrops(true);
+}
+
+void MainWindow::RestorePlace() {
+  place_ = ReadWindowPlace(config_->Root());
+  if (!place_) return;
+  resize(place_->width, place_->height);
+  lastFolder_ = QString::fromStdString(place_->lastFolder);
+  const int column = place_->sortColumn;
+  if (column < 0 || column >= model_->columnCount()) return;
+  try {
+    ctrl_->SortKind = static_cast<std::uint8_t>(ctrl_->ColumnKindAt(column));
+    ctrl_->SortColumn = column;
+    ctrl_->SortDirection = place_->sortDirection;
+    headerState_->ShowSortIndicator(ctrl_->SortColumn, ctrl_->SortDirection);
+  } catch (const std::exception&) {
+    // A column without description: the list starts unsorted, as without a saved place.
+  }
+}
+
+WindowPlace MainWindow::CurrentPlace() const {
+  WindowPlace place;
+  // A maximized window keeps the size and place it goes back to.
+  const QRect inner = isMaximized() ? normalGeometry() : geometry();
+  const QPoint frameOffset = geometry().topLeft() - pos();
+  place.left = inner.left() - frameOffset.x();
+  place.top = inner.top() - frameOffset.y();
+  place.width = inner.width();
+  place.height = inner.height();
+  place.maximized = isMaximized();
+  place.sortColumn = ctrl_->SortColumn;
+  place.sortDirection = ctrl_->SortDirection;
+  place.lastFolder = lastFolder_.toStdString();
+  return place;
 }
 
 MainWindow::~MainWindow() {
@@ -515,10 +551,19 @@ void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  if (const QScreen* screen = this->screen()) {
+  // Where it was when the program last closed, if that is still on a screen; else centred.
+  const QRect saved =
+      place_ ? QRect(place_->left, place_->top, place_->width, place_->height) : QRect();
+  bool onScreen = false;
+  for (const QScreen* screen : QGuiApplication::screens())
+    onScreen = onScreen || (saved.isValid() && screen->availableGeometry().intersects(saved));
+  if (onScreen) {
+    move(saved.topLeft());
+  } else if (const QScreen* screen = this->screen()) {
     const QRect area = screen->availableGeometry();
     move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
   }
+  if (place_ && place_->maximized) setWindowState(windowState() | Qt::WindowMaximized);
   if (!startProblem_.empty()) {
     const QString text = FromCore(startProblem_) +
                          QStringLiteral("\n\nThe built-in default columns are used for this run.");
@@ -534,7 +579,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   if (!layoutSaved_) {
     layoutSaved_ = true;
-    Guarded([&] { ctrl_->SaveColumnLayout(CurrentColumnLayout()); });
+    Guarded([&] {
+      WriteWindowPlace(ctrl_->ColumnStore().Root(), CurrentPlace());
+      ctrl_->SaveColumnLayout(CurrentColumnLayout());
+    });
   }
   wait_->ShowWaitWindow(false);
   QMainWindow::closeEvent(event);

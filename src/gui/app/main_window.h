@@ -12,6 +12,7 @@
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/regional_settings.h"
 #include "core/columns/config_store.h"
+#include "core/columns/window_place.h"
 #include "core/controller/list_controller.h"
 #include "gui/app/catalogue_model.h"
 #include "gui/app/command_bar.h"
@@ -124,6 +125,10 @@ class MainWindow : public QMainWindow {
   void BuildList(QWidget* parent);
   void CreateMenuActions();
   void InitColumns();
+  // The size, sort column and last folder of the window's last run (the place follows at the
+  // first showing).
+  void RestorePlace();
+  WindowPlace CurrentPlace() const;
   // Columns whose widths are still the built-in ones get room for their captions and for the
   // widest texts of the locale in the list's font; widths the user has set stay as they are.
   void FitBuiltInWidths(const std::vector<ColumnDescription>& columns);
@@ -164,8 +169,9 @@ class MainWindow : public QMainWindow {
   std::vector<QAction*> menuActions_;
   QMenu* columnsMenu_ = nullptr;
   bool statusScheduled_ = false;
-  QString lastFolder_;        // the folder last chosen in a file or folder dialog
-  std::string startProblem_;  // told once, when the window is first shown
+  std::optional<WindowPlace> place_;  // as the last run left the window
+  QString lastFolder_;                // the folder last chosen in a file or folder dialog
+  std::string startProblem_;          // told once, when the window is first shown
   bool shown_ = false;
   bool layoutSaved_ = false;
   Interaction ask_;
