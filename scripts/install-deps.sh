@@ -2,7 +2,8 @@
 # Installs the Debian packages that building, running and testing need, if any is missing.
 set -euo pipefail
 packages=(cmake g++ make pkg-config qt6-base-dev libpugixml-dev libgtest-dev libgmock-dev
-          libbenchmark-dev locales-all tzdata xvfb xauth fonts-dejavu-core clang-format git
+          libbenchmark-dev locales-all tzdata xvfb xauth fonts-dejavu-core desktop-file-utils
+          dpkg-dev clang-format git
           # The fuzz preset: clang with libFuzzer and the sanitizers' runtime.
           clang libclang-rt-14-dev
           # File systems the creation-time tests make and mount as images (FUSE and loop devices).

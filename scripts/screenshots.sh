@@ -4,10 +4,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-# A build of its own: only the program, optimised.
-cmake -S . -B build/screenshots -DCMAKE_BUILD_TYPE=Release -DSTAMPWRIGHT_BUILD_TESTS=OFF \
-  -DSTAMPWRIGHT_BUILD_BENCH=OFF >/dev/null
-cmake --build build/screenshots -j "$(nproc)" --target stampwright-screenshots
+# A build of its own: only the program, optimised. STAMPWRIGHT_SCREENSHOT_BUILD names a build
+# folder that exists already (a developer's), to save building everything again.
+build=${STAMPWRIGHT_SCREENSHOT_BUILD:-build/screenshots}
+if [ -z "${STAMPWRIGHT_SCREENSHOT_BUILD:-}" ]; then
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DSTAMPWRIGHT_BUILD_TESTS=OFF \
+    -DSTAMPWRIGHT_BUILD_BENCH=OFF >/dev/null
+fi
+cmake --build "$build" -j "$(nproc)" --target stampwright-screenshots
 
 sample=$(mktemp -d /tmp/stampwright-sample-XXXXXX)
 config=$(mktemp -d /tmp/stampwright-config-XXXXXX)
@@ -30,7 +34,7 @@ touch -d '2024-11-20 16:45:12' "$sample/Reports"
 
 mkdir -p docs/screenshots
 # The program keeps its configuration beside itself when it can; keep the build folder clean.
-cp build/screenshots/src/gui/stampwright-screenshots "$config/stampwright-screenshots"
+cp "$build/src/gui/stampwright-screenshots" "$config/stampwright-screenshots"
 LC_ALL=en_US.UTF-8 TZ=Europe/Berlin \
   STAMPWRIGHT_SCREENSHOTS="$root/docs/screenshots" STAMPWRIGHT_SAMPLE="$sample" \
   xvfb-run -a -s "-screen 0 1280x800x24" "$config/stampwright-screenshots"

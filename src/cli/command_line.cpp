@@ -23,7 +23,7 @@ Commands:
       move the times forward or back
   copy-other [--create-from K] [--access-from K] [--write-from K] PATH...
       copy another time of the same file or folder
-  copy-related --from DIR [--create] [--access] [--write] PATH...
+  copy-related --from DIR [--match name|path] [--create] [--access] [--write] PATH...
       copy the times of the same-named files and folders found below DIR
   from-contents [--create] [--access] [--write] [--source LIST] PATH...
       set the times that photos, videos and file names state
@@ -141,7 +141,7 @@ with --apply it writes them and prints the report of the apply.
 
 std::string CopyRelatedUsage() {
   return std::string(
-             R"(Usage: stampwright-cli copy-related --from DIR [--create] [--access] [--write] [OPTION]... PATH...
+             R"(Usage: stampwright-cli copy-related --from DIR [--match name|path] [--create] [--access] [--write] [OPTION]... PATH...
 
 Gives each entry the times of the file or folder with the same name found in
 DIR or below it (the last one found wins; names match exactly). Entries
@@ -150,6 +150,13 @@ new times of the kinds copied, the path and where the times come from; with
 --apply it writes them and prints the report of the apply.
 
   --from DIR       the folder tree to search
+  --match name     pair entries with items by name anywhere below DIR (the
+                   default); names found more than once are counted on
+                   standard error
+  --match path     pair each entry with the item at its own path below DIR:
+                   its path below the PATH it was found under (a file given
+                   as PATH by its name), so that mirrored trees pair up item
+                   by item
   --create, --access, --write
                    the times to copy. When none is given, each entry gets the
                    times its file system can set: all three on NTFS (ntfs-3g)
@@ -292,6 +299,16 @@ class SubcommandReader {
           throw Usage(s_, "unknown format '" + std::string(f) + "' (use text, tsv or json)");
         cl.format = *format;
         formatGiven = true;
+        continue;
+      }
+      if (s_ == Subcommand::CopyRelated && name == "--match") {
+        const std::string_view rule = value();
+        if (rule == "name")
+          cl.match = RelatedMatchRule::Name;
+        else if (rule == "path")
+          cl.match = RelatedMatchRule::Path;
+        else
+          throw Usage(s_, "unknown --match '" + std::string(rule) + "' (use name or path)");
         continue;
       }
       if (s_ == Subcommand::CopyRelated && name == "--from") {

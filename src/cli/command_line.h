@@ -10,6 +10,7 @@
 #include "cli/shift_amount.h"
 #include "core/catalogue/column_kind.h"
 #include "core/changers/content_date_search.h"
+#include "core/changers/related_files.h"
 
 namespace stampwright::cli {
 
@@ -32,6 +33,7 @@ struct CommandLine {
   PerKind<bool> contentKinds;             // from-contents: kinds to set
   bool contentKindsByFileSystem = false;  // from-contents without kinds: what each file system sets
   ContentDateOptions contentOptions;      // from-contents: --source, --pattern, --zone
+  RelatedMatchRule match = RelatedMatchRule::Name;  // copy-related --match name|path
 
   bool apply = false;
   std::optional<std::string> journal;  // --journal FILE

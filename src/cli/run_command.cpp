@@ -91,48 +91,41 @@ class Listing {
   // everything was read.
   bool Read(const std::vector<std::string>& operands) {
     bool complete = true;
-    for (const std::string& operand : operands) {
+    // The operands that name a path, and which operand each path came from.
+    std::vector<std::string> paths;
+    std::vector<std::size_t> from;
+    for (std::size_t i = 0; i < operands.size(); ++i) {
       std::string why;
-      const std::optional<std::string> named = OperandPath(operand, why);
-      if (!named) {
-        Warn(operand + ": " + why);
-        complete = false;
-        continue;
-      }
-      const std::string& path = *named;
-      std::error_code ec;
-      const auto status = std::filesystem::symlink_status(path, ec);
-      if (ec || !std::filesystem::exists(status)) {
-        Warn(operand + ": " + (ec ? ec.message() : std::string("No such file or directory")));
-        complete = false;
-        continue;
-      }
-      if (std::filesystem::is_directory(status)) {
-        const std::size_t before = read_;
-        FolderTree tree = ReadFolderTree(
-            path, settings_,
-            [&](std::size_t done) {
-              read_ = before + done;
-              if (progress_.Enabled()) progress_.Show("items read: " + std::to_string(read_));
-              return true;
-            },
-            keepTimes_ ? &times_ : nullptr);
-        read_ = before + tree.summary.entries;
-        if (const std::string problems = DescribeReadProblems(tree.summary); !problems.empty()) {
-          progress_.Clear();
-          Warn(operand + ": " + problems);
-          for (const std::string& problem : tree.summary.firstProblems) Warn(problem);
-          complete = false;
-        }
-        AttachFolderTree(catalogue_, tree);
-      } else if (AddFileEntry(path, catalogue_, settings_) == nullptr) {
-        Warn(operand + ": cannot be read");
-        complete = false;
+      if (const std::optional<std::string> named = OperandPath(operands[i], why)) {
+        paths.push_back(*named);
+        from.push_back(i);
       } else {
-        ++read_;
+        Warn(operands[i] + ": " + why);
+        complete = false;
       }
     }
+    PathsRead read = ReadPaths(
+        paths, settings_,
+        [&](std::size_t done) {
+          if (progress_.Enabled()) progress_.Show("items read: " + std::to_string(done));
+          return true;
+        },
+        keepTimes_ ? &times_ : nullptr);
     progress_.Clear();
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      const PathRead& one = read.paths[i];
+      const std::string& operand = operands[from[i]];
+      if (!one.problem.empty()) {
+        Warn(operand + ": " + one.problem);
+        complete = false;
+      } else if (const std::string problems = DescribeReadProblems(one.summary);
+                 !problems.empty()) {
+        Warn(operand + ": " + problems);
+        for (const std::string& problem : one.summary.firstProblems) Warn(problem);
+        complete = false;
+      }
+    }
+    AttachPaths(catalogue_, read);
     return complete;
   }
 
@@ -147,7 +140,6 @@ class Listing {
   ProgressLine progress_;
   bool keepTimes_;
   TimesAsRead times_;
-  std::size_t read_ = 0;
 };
 
 // A column after the path: where copy-related took the times from, where from-contents found
@@ -293,8 +285,9 @@ int RunChange(const CommandLine& cl, const RegionalSettings& settings) {
       // window's configuration file is left alone.
       ConfigStore columns = ConfigStore::BuiltInOnly();
       ctrl.ColumnConfig = &columns;
-      ctrl.CopyFromRelatedFiles(kinds, from);
+      const RelatedFilesResult related = ctrl.CopyFromRelatedFiles(kinds, from, cl.match);
       ctrl.ColumnConfig = nullptr;
+      if (!related.searchNote.empty()) Warn(related.searchNote);
       // Without kinds named, an entry whose file system cannot set creation times keeps its own.
       if (cl.copyKindsByFileSystem) ctrl.KeepCreationTimesWhereNotSettable();
       break;

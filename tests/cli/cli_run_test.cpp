@@ -50,6 +50,8 @@ TEST(CliHelp, UsageErrorsEndWithStatus2AndSayWhyOnStandardError) {
       {{"set", "--write", "9999-12-31T23:30:00-01:00", file}, "outside the years 1 to 9999"},
       {{"copy-related", "--from", t.Path("missing"), file}, "not a folder"},
       {{"from-contents", "--zone", "somewhere", file}, "is not a zone"},
+      {{"copy-related", "--from", t.Root(), "--match", "size", file},
+       "unknown --match 'size' (use name or path)"},
   };
   for (const Case& c : cases) {
     const CliRun run = RunCli(c.args, CliEnvironment(t));
@@ -249,6 +251,58 @@ TEST(CliChange, TheTimeListShowsIsTakenBackInLocalesWhoseDatesStartWithTheYear) 
     EXPECT_EQ(set.status, 0) << set.err;
     EXPECT_EQ(set.out.find(shown + "\t" + shown + "\t" + f.a), set.out.find('\n') + 1) << set.out;
   }
+}
+
+// Mirrored trees: by name the second photo gets nothing and standard error says why; by path each
+// photo takes the backup at its own place.
+TEST(CliChange, CopyRelatedMatchesByNameOrByPathBelowTheFolder) {
+  TempTree t;
+  for (const char* folder : {"photos", "photos/a", "photos/b", "backup", "backup/a", "backup/b"})
+    t.Folder(folder);
+  for (const char* file : {"photos/a/IMG_0001.jpg", "photos/b/IMG_0001.jpg",
+                           "backup/a/IMG_0001.jpg", "backup/b/IMG_0001.jpg"})
+    t.File(file);
+  const auto sources = [&](const CliRun& run) {
+    std::map<std::string, std::string> from;  // path -> copy_from, both below the tree
+    for (const std::string& line : Lines(run.out)) {
+      const std::size_t tab = line.rfind('\t');
+      const std::size_t before = line.rfind('\t', tab - 1);
+      if (tab == std::string::npos || line.find(t.Root()) == std::string::npos) continue;
+      const std::string path = line.substr(before + 1, tab - before - 1);
+      const std::string source = line.substr(tab + 1);
+      from[path.substr(t.Root().size() + 1)] =
+          source.empty() ? "" : source.substr(t.Root().size() + 1);
+    }
+    return from;
+  };
+  const std::vector<std::string> common = {"copy-related", "--from",   t.Path("backup"),
+                                           "--write",      "--format", "tsv"};
+
+  std::vector<std::string> byName = common;
+  byName.push_back(t.Path("photos"));
+  const CliRun name = RunCli(byName, CliEnvironment(t));
+  EXPECT_EQ(name.status, 0) << name.err;
+  EXPECT_NE(name.err.find("1 name was found more than once below the folder"), std::string::npos)
+      << name.err;
+  EXPECT_NE(name.err.find("1 checked entry shares its name"), std::string::npos) << name.err;
+  const std::map<std::string, std::string> nameFrom = sources(name);
+  EXPECT_NE(nameFrom.at("photos/a/IMG_0001.jpg").empty(),
+            nameFrom.at("photos/b/IMG_0001.jpg").empty());
+
+  std::vector<std::string> byPath = common;
+  for (const char* arg : {"--match", "path"}) byPath.push_back(arg);
+  byPath.push_back(t.Path("photos"));
+  const CliRun path = RunCli(byPath, CliEnvironment(t));
+  EXPECT_EQ(path.status, 0) << path.err;
+  EXPECT_TRUE(path.err.empty()) << path.err;
+  const std::map<std::string, std::string> expected = {
+      {"photos", "backup"},
+      {"photos/a", "backup/a"},
+      {"photos/a/IMG_0001.jpg", "backup/a/IMG_0001.jpg"},
+      {"photos/b", "backup/b"},
+      {"photos/b/IMG_0001.jpg", "backup/b/IMG_0001.jpg"},
+  };
+  EXPECT_EQ(sources(path), expected);
 }
 
 TEST(CliChange, ApplyWritesAndReportsAndUndoRestoresEveryNanosecond) {

@@ -164,7 +164,7 @@ class TestCatalogueModel : public QObject {
     QVERIFY(path.data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
     QCOMPARE(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
              QStringLiteral("Full Path"));
-    QCOMPARE(path.data(Qt::BackgroundRole).value<QColor>(), CatalogueModel::CheckedRowColour());
+    QCOMPARE(path.data(Qt::BackgroundRole).value<QColor>(), QColor(204, 234, 255));
 
     // Unchecking one row: that row's cells change, nothing else.
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -170,7 +171,7 @@ class TestChangeDialogs : public QObject {
     QCOMPARE(cancelled.result(), int(QDialog::Rejected));
   }
 
-  void fileChangerNeedsAFolderAndAlwaysStartsAtTheTop() {
+  void fileChangerNeedsAFolder() {
     CopyRelatedDialog d;
     QStringList shown;
     QStringList offered;
@@ -261,6 +262,33 @@ class TestChangeDialogs : public QObject {
     QCOMPARE(chosen.namePattern->Text(), std::string("Trip %d.%m.%Y"));
     QCOMPARE(chosen.zone.offsetSeconds, std::optional<std::int32_t>(5 * 3600 + 30 * 60));
     QCOMPARE(shown.size(), 2);
+  }
+
+  // After choosing a folder with the mouse or the keyboard, Enter presses OK; it does not open
+  // the folder dialog again.
+  void enterAfterChoosingAFolderPressesOk() {
+    for (const bool byKeyboard : {false, true}) {
+      CopyRelatedDialog d;
+      int asked = 0;
+      d.SetFolderChooser([&](QWidget*) {
+        ++asked;
+        return QStringLiteral("/data/src");
+      });
+      d.show();
+      d.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&d));
+      if (byKeyboard) {
+        d.OpenFolderButton()->setFocus();
+        QTest::keyClick(d.OpenFolderButton(), Qt::Key_Space);
+      } else {
+        QTest::mouseClick(d.OpenFolderButton(), Qt::LeftButton);
+      }
+      QCOMPARE(asked, 1);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      QCOMPARE(asked, 1);
+      QCOMPARE(d.result(), int(QDialog::Accepted));
+      QVERIFY(!d.isVisible());
+    }
   }
 };
 

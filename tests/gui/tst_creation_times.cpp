@@ -61,10 +61,13 @@ struct Fixture {
     options.settings = RegionalSettings::EnglishUnitedStates();
     options.journalFile = dir.filePath(QStringLiteral("last-apply.journal")).toStdString();
     window = std::make_unique<MainWindow>(options);
-    window->Ask().chooseFiles = [this](QWidget*) { return QStringList{a, b}; };
+    window->Ask().chooseFiles = [this](QWidget*, const QString&) { return QStringList{a, b}; };
     window->Ask().runDialog = [this](QDialog& d) { return onDialog(d); };
     window->Ask().showMessage = [this](QWidget*, const QString& text) { messages << text; };
     window->Ask().confirm = [](QWidget*, const QString&) { return true; };  // undo asks first
+    window->Ask().showReport = [this](QWidget*, const ApplyReportView& report) {
+      messages << report.text;
+    };
     window->show();
     window->AddFiles();
     return true;

@@ -10,8 +10,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
@@ -33,6 +35,7 @@
 
 #include "gui/app/main_window.h"
 #include "gui/changers/copy_other_time_dialog.h"
+#include "gui/changers/copy_related_dialog.h"
 #include "gui/changers/from_file_date_dialog.h"
 #include "gui/changers/piece_field.h"
 #include "gui/changers/shift_times_dialog.h"
@@ -41,62 +44,13 @@
 #include "gui/ui/wait_window.h"
 #include "support/date_fixtures.h"
 #include "url_catcher.h"
+#include "window_fixture.h"
 
 using namespace stampwright;
 using namespace stampwright::gui;
+using namespace stampwright::gui::testing;
 
 namespace {
-
-void WriteFile(const QString& path, qsizetype size) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly));
-  f.write(QByteArray(size, 'x'));
-}
-
-// A window over its own configuration file in a temporary folder, with US settings and every
-// question answered by the test.
-struct Fixture {
-  QTemporaryDir dir{QStringLiteral("/tmp/stampwright-gui-XXXXXX")};
-  QString configFile;
-  QStringList messages;
-  QStringList files;
-  QString folder;
-  std::function<int(QDialog&)> onDialog = [](QDialog&) { return int(QDialog::Rejected); };
-  std::unique_ptr<MainWindow> window;
-
-  Fixture() {
-    configFile = dir.filePath(QStringLiteral("StampwrightConfig.xml"));
-    QDir(dir.path()).mkpath(QStringLiteral("tree/sub"));
-    WriteFile(Path("tree/big.bin"), 5000);
-    WriteFile(Path("tree/a.txt"), 10);
-    WriteFile(Path("tree/sub/c.txt"), 300);
-  }
-  QString Path(const char* relative) const { return dir.filePath(QString::fromLatin1(relative)); }
-  MainWindow& Open() {
-    MainWindow::Options options;
-    options.configFile = configFile.toStdString();
-    options.settings = RegionalSettings::EnglishUnitedStates();
-    options.journalFile = Path("state/last-apply.journal").toStdString();
-    window = std::make_unique<MainWindow>(options);
-    MainWindow::Interaction& ask = window->Ask();
-    ask.chooseFiles = [this](QWidget*) { return files; };
-    ask.chooseFolder = [this](QWidget*) { return folder; };
-    ask.runDialog = [this](QDialog& d) { return onDialog(d); };
-    ask.showMessage = [this](QWidget*, const QString& text) { messages << text; };
-    window->show();
-    return *window;
-  }
-};
-
-QStringList TopNames(const QAbstractItemModel& m) {
-  QStringList names;
-  for (int r = 0; r < m.rowCount(); ++r) names << m.index(r, 0).data().toString();
-  return names;
-}
-
-QString Cell(const QAbstractItemModel& m, int row, int column, const QModelIndex& parent = {}) {
-  return m.index(row, column, parent).data().toString();
-}
 
 QPushButton* DialogButton(QDialog& d, const char* name) {
   return d.findChild<QPushButton*>(QString::fromLatin1(name));
@@ -140,10 +94,13 @@ class TestMainWindow : public QObject {
     QCOMPARE(w.Button(QStringLiteral("btnOpenFolder"))->text(), QStringLiteral("A&dd Folder"));
     QCOMPARE(w.Button(QStringLiteral("btnFile"))->text(),
              QStringLiteral("Copy From Related Files"));
-    QCOMPARE(w.MenuActions().size(), std::size_t(3));
-    QCOMPARE(w.MenuActions()[0]->text(), QStringLiteral("About"));
-    QCOMPARE(w.MenuActions()[1]->text(), QStringLiteral("Help"));
-    QCOMPARE(w.MenuActions()[2]->text(), QStringLiteral("Undo Last Apply"));
+    QStringList menus;
+    for (const QAction* a : w.menuBar()->actions()) menus << a->text();
+    QCOMPARE(menus, (QStringList{"&File", "Ed&it", "Chan&ge", "&View", "&Help"}));
+    QCOMPARE(w.MenuAction(QStringLiteral("m1"))->text(), QStringLiteral("&About"));
+    QCOMPARE(w.MenuAction(QStringLiteral("Help1"))->text(), QStringLiteral("&Contents"));
+    QCOMPARE(w.MenuAction(QStringLiteral("UndoLastApply1"))->text(),
+             QStringLiteral("&Undo Last Apply"));
     QVERIFY(w.CheckAllBox()->isChecked());
   }
 
@@ -155,11 +112,11 @@ class TestMainWindow : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&w));
     int folderAsked = 0;
     int filesAsked = 0;
-    w.Ask().chooseFolder = [&](QWidget*) {
+    w.Ask().chooseFolder = [&](QWidget*, const QString&) {
       ++folderAsked;
       return QString();
     };
-    w.Ask().chooseFiles = [&](QWidget*) {
+    w.Ask().chooseFiles = [&](QWidget*, const QString&) {
       ++filesAsked;
       return QStringList();
     };
@@ -271,11 +228,33 @@ class TestMainWindow : public QObject {
     w.ListView()->header()->sectionClicked(0);
     w.ListView()->header()->sectionClicked(0);
     f.folder.clear();
-    f.files = {f.Path("tree/big.bin")};
+    WriteFile(f.Path("tree/new.bin"), 1);
+    f.files = {f.Path("tree/new.bin")};
     w.AddFiles();
-    QCOMPARE(TopNames(m), (QStringList{"sub", "big.bin", "a.txt", "big.bin"}));
+    QCOMPARE(TopNames(m), (QStringList{"sub", "big.bin", "a.txt", "new.bin"}));
     w.AddFolder();
-    QCOMPARE(TopNames(m), (QStringList{"sub", "big.bin", "big.bin", "a.txt"}));
+    QCOMPARE(TopNames(m), (QStringList{"sub", "new.bin", "big.bin", "a.txt"}));
+  }
+
+  // A file or folder already in the list, at the top or below a listed folder, is not added
+  // again, whether chosen, dropped twice in one drop, or read with its folder.
+  void pathsAlreadyListedAreNotAddedAgain() {
+    Fixture f;
+    MainWindow& w = f.Open();
+    const QAbstractItemModel& m = w.Model();
+    f.folder = f.Path("tree");
+    w.AddFolder();
+    QCOMPARE(w.GetCatalogue().CountNodes(), std::size_t(5));
+    w.AddFolder();
+    f.files = {f.Path("tree/a.txt"), f.Path("tree/sub/c.txt")};
+    w.AddFiles();
+    w.AddDroppedPaths({f.Path("tree/sub"), f.Path("tree") + QStringLiteral("/")});
+    QCOMPARE(TopNames(m), QStringList{"tree"});
+    QCOMPARE(w.GetCatalogue().CountNodes(), std::size_t(5));
+
+    WriteFile(f.Path("one.txt"), 1);
+    w.AddDroppedPaths({f.Path("one.txt"), f.Path("one.txt")});
+    QCOMPARE(TopNames(m), (QStringList{"tree", "one.txt"}));
   }
 
   // Cancel in the wait window while a folder is read adds nothing; the list is sorted all the same.
@@ -352,8 +331,10 @@ class TestMainWindow : public QObject {
     w.GetCatalogue().Walk([](const CatalogueNode& n) { QVERIFY(!n.checked); });
 
     // New entries still arrive checked and the box stays as it is.
-    f.files = {f.Path("tree/a.txt")};
+    WriteFile(f.Path("single.txt"), 1);
+    f.files = {f.Path("single.txt")};
     w.AddFiles();
+    QCOMPARE(w.GetCatalogue().TopLevel().size(), std::size_t(2));
     QVERIFY(w.GetCatalogue().TopLevel().back()->checked);
     QVERIFY(!w.CheckAllBox()->isChecked());
 
@@ -392,7 +373,7 @@ class TestMainWindow : public QObject {
              QApplication::palette().color(QPalette::Highlight));
     for (int column : {0, 6, 8})
       QCOMPARE(m.index(0, column).data(Qt::BackgroundRole).value<QColor>(),
-               CatalogueModel::CheckedRowColour());
+               w.Model().CheckedRowColour());
     QVERIFY(!m.index(1, 4).data(Qt::BackgroundRole).isValid());  // unchecked and unchanged
     QCOMPARE(Cell(m, 1, 4), Cell(m, 1, 3));
 
@@ -607,7 +588,7 @@ class TestMainWindow : public QObject {
     QCOMPARE(w.Button(QStringLiteral("btnDateFromFile"))->text(), QStringLiteral("From File Date"));
     QDir(f.dir.path()).mkpath(QStringLiteral("photos"));
     for (const char* name : {"taken.jpg", "clip.mp4", "plain.jpg"}) {
-      QVERIFY(QFile::copy(QString::fromStdString(testing::DateFixture(name)),
+      QVERIFY(QFile::copy(QString::fromStdString(stampwright::testing::DateFixture(name)),
                           f.Path("photos/") + QString::fromLatin1(name)));
     }
     f.files = {f.Path("photos/taken.jpg"), f.Path("photos/clip.mp4"), f.Path("photos/plain.jpg")};
@@ -650,45 +631,150 @@ class TestMainWindow : public QObject {
     QVERIFY(f.messages[1].contains(f.Path("photos/plain.jpg") + QStringLiteral(": exif: ")));
   }
 
-  // The header's menu shows and hides columns and offers the Date Source column, which an older
-  // configuration does not describe: shown, it joins the list and the saved configuration.
-  void theHeaderMenuShowsColumnsAndAddsDateSource() {
+  // The header's menu offers the Date Source column, which an older configuration does not
+  // describe: chosen, it joins the list and the saved configuration, and is offered no more.
+  void theHeaderMenuAddsDateSource() {
     Fixture f;
     {
       MainWindow& w = f.Open();
       QHeaderView* header = w.ListView()->header();
       QCOMPARE(header->count(), 11);
-      std::unique_ptr<QMenu> menu = w.MakeColumnMenu();
-      QAction* copyFrom = nullptr;
-      QAction* dateSource = nullptr;
-      for (QAction* a : menu->actions()) {
-        if (a->text() == QStringLiteral("Copy From File Name")) copyFrom = a;
-        if (a->text() == QStringLiteral("Date Source")) dateSource = a;
-      }
-      QVERIFY(copyFrom && dateSource);
-      QVERIFY(!copyFrom->isChecked() && !dateSource->isChecked());
-      copyFrom->setChecked(true);
-      QVERIFY(!header->isSectionHidden(9));
-      QVERIFY(header->sectionSize(9) > 0);
-      dateSource->setChecked(true);
+      int toAdd = 0;
+      f.onMenu = [&](QMenu& menu) {
+        toAdd = 0;
+        for (QAction* a : menu.actions()) {
+          if (!a->objectName().startsWith(QStringLiteral("actAddColumn"))) continue;
+          ++toAdd;
+          QCOMPARE(a->text(), QStringLiteral("Date Source"));
+          a->trigger();
+        }
+      };
+      emit header->customContextMenuRequested(QPoint(10, 5));
+      QCOMPARE(toAdd, 1);
       QCOMPARE(header->count(), 12);
       QCOMPARE(w.Model().headerData(11, Qt::Horizontal, Qt::DisplayRole).toString(),
                QStringLiteral("Date Source"));
       QVERIFY(!header->isSectionHidden(11));
+      QVERIFY(header->sectionSize(11) > 0);
       QCOMPARE(header->visualIndex(11), 11);
 
-      // Added once: the menu no longer offers it to add, but shows it as a column.
-      menu = w.MakeColumnMenu();
-      int named = 0;
-      for (QAction* a : menu->actions()) named += a->text() == QStringLiteral("Date Source");
-      QCOMPARE(named, 1);
+      // Added once: the menu shows it as a column and no longer offers it to add.
+      QStringList offered;
+      f.onMenu = [&](QMenu& menu) {
+        for (QAction* a : menu.actions()) offered << a->objectName();
+      };
+      emit header->customContextMenuRequested(QPoint(10, 5));
+      QVERIFY(offered.contains(QStringLiteral("actColumn11")));
+      QVERIFY(!offered.filter(QStringLiteral("actAddColumn")).size());
       w.close();
     }
     QVERIFY(f.messages.isEmpty());
     MainWindow& again = f.Open();
     QCOMPARE(again.ListView()->header()->count(), 12);
     QVERIFY(!again.ListView()->header()->isSectionHidden(11));
-    QVERIFY(!again.ListView()->header()->isSectionHidden(9));
+  }
+
+  // Every file and folder dialog starts where the last one ended, else in the home folder.
+  void folderPickersStartInTheLastFolderUsed() {
+    Fixture f;
+    MainWindow& w = f.Open();
+    f.folder = f.Path("tree/sub");
+    w.AddFolder();
+    w.AddFolder();
+    f.folder = f.Path("tree");
+    f.onDialog = [](QDialog& d) {
+      d.show();
+      d.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+      return int(QDialog::Rejected);
+    };
+    w.CopyRelated();
+    f.files = {f.Path("tree/sub/c.txt")};
+    w.AddFiles();
+    w.AddFiles();
+    QDir(f.Path("tree/sub")).removeRecursively();  // gone: back to the home folder
+    w.AddFolder();
+    QCOMPARE(f.folderStarts, (QStringList{QDir::homePath(), f.Path("tree/sub"), f.Path("tree/sub"),
+                                          f.Path("tree"), f.Path("tree/sub"), QDir::homePath()}));
+  }
+
+  // The related-files search runs behind the wait window, which offers Cancel; by name, names
+  // found twice are told; by path, the entry takes the item at its own place.
+  void relatedFilesSearchRunsBehindTheWaitWindow() {
+    Fixture f;
+    MainWindow& w = f.Open();
+    f.files = {f.Path("tree/a.txt")};
+    w.AddFiles();
+    QDir(f.dir.path()).mkpath(QStringLiteral("other/deeper"));
+    WriteFile(f.Path("other/a.txt"), 1);
+    WriteFile(f.Path("other/deeper/a.txt"), 2);
+    f.folder = f.Path("other");
+    bool byPath = false;
+    f.onDialog = [&](QDialog& d) {
+      d.show();
+      d.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+      if (byPath) dynamic_cast<CopyRelatedDialog&>(d).MatchByPathButton()->setChecked(true);
+      return int(QDialog::Accepted);
+    };
+    bool waitShown = false;
+    QTimer::singleShot(0, &w, [&] {
+      waitShown = w.WaitForm().isVisible() &&
+                  w.WaitForm().WaitText() == QStringLiteral("Searching for related files..");
+      w.WaitForm().CancelButton()->click();
+    });
+    w.CopyRelated();
+    QVERIFY(waitShown);
+    QCOMPARE(Cell(w.Model(), 0, 10), QString());  // cancelled: nothing changed
+    QVERIFY(w.ListView()->header()->isSectionHidden(10));
+    QVERIFY(f.messages.isEmpty());
+    QVERIFY(!w.WaitForm().isVisible());
+    QCOMPARE(w.WaitForm().WaitText(), QStringLiteral("..."));  // as it was before
+
+    w.CopyRelated();
+    QVERIFY(!Cell(w.Model(), 0, 10).isEmpty());
+    QCOMPARE(f.messages.size(), 1);
+    QVERIFY2(f.messages[0].startsWith(
+                 QStringLiteral("1 name was found more than once below the folder")),
+             qPrintable(f.messages[0]));
+
+    byPath = true;
+    w.CopyRelated();
+    QCOMPARE(Cell(w.Model(), 0, 10), f.Path("other/a.txt"));
+    QCOMPARE(f.messages.size(), 1);
+  }
+
+  // Size, place, sort column and the last folder come back in the next run, from the same
+  // configuration file, whose columns read as before.
+  void sizePlaceAndSortColumnAreKeptBetweenRuns() {
+    Fixture f;
+    MainWindow& w = f.Open();
+    w.resize(700, 400);
+    w.move(40, 50);
+    QHeaderView* header = w.ListView()->header();
+    header->sectionClicked(2);
+    header->sectionClicked(2);  // "File Size", descending
+    f.folder = f.Path("tree/sub");
+    w.AddFolder();
+    header->resizeSection(0, 95);
+    w.close();
+    QFile config(f.configFile);
+    QVERIFY(config.open(QIODevice::ReadOnly));
+    const QByteArray saved = config.readAll();
+    QVERIFY(saved.indexOf("<window ") > saved.indexOf("</nodes>"));
+
+    Fixture again;
+    again.configFile = f.configFile;
+    MainWindow& next = again.Open();
+    QCOMPARE(next.size(), QSize(700, 400));
+    QCOMPARE(next.pos(), QPoint(40, 50));
+    QCOMPARE(next.ListView()->header()->sectionSize(0), 95);
+    QCOMPARE(next.ListView()->header()->sortIndicatorSection(), 2);
+    QCOMPARE(next.ListView()->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(next.StartFolder(), f.Path("tree/sub"));
+    // "Add Folder" sorts by the kept column: folders first, then the larger file first.
+    again.folder = f.Path("tree");
+    next.AddFolder();
+    QCOMPARE(Cell(next.Model(), 1, 0, next.Model().index(0, 0)), QStringLiteral("big.bin"));
+    QCOMPARE(Cell(next.Model(), 2, 0, next.Model().index(0, 0)), QStringLiteral("a.txt"));
   }
 };
 

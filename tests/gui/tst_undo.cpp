@@ -76,11 +76,14 @@ struct Fixture {
     options.settings = RegionalSettings::EnglishUnitedStates();
     options.journalFile = journal.toStdString();
     window = std::make_unique<MainWindow>(options);
-    window->Ask().chooseFiles = [this](QWidget*) { return QStringList{a, b}; };
+    window->Ask().chooseFiles = [this](QWidget*, const QString&) { return QStringList{a, b}; };
     window->Ask().showMessage = [this](QWidget*, const QString& text) { messages << text; };
     window->Ask().confirm = [this](QWidget*, const QString& question) {
       questions << question;
       return answer;
+    };
+    window->Ask().showReport = [this](QWidget*, const ApplyReportView& report) {
+      messages << report.text;
     };
     window->show();
     window->AddFiles();
@@ -102,7 +105,8 @@ class TestUndo : public QObject {
                                 {"", "3/1/2024 10:00:00 AM", "3/2/2024 11:00:00 AM"});
     w.Button(QStringLiteral("btnApply"))->click();
     QCOMPARE(f.messages.value(0),
-             QStringLiteral("total file: 2; success changed file: 2;success rate: 100.00%"));
+             QStringLiteral("total file: 2; success changed file: 2;success rate: 100.00%\n"
+                            "times written to 2 entries; 0 entries already had those times"));
     QCOMPARE(Cell(w.Model(), 0, kWriteTime), QStringLiteral("3/2/2024 11:00:00 AM"));
     QVERIFY(!SameTimes(f.a, f.aTimes));
     QVERIFY(QFile::exists(journal));

@@ -245,6 +245,69 @@ void AttachFolderTree(Catalogue& catalogue, FolderTree& tree) {
   tree.nodes.clear();
 }
 
+PathsRead ReadPaths(const std::vector<std::string>& paths, const RegionalSettings& settings,
+                    const ProgressCallback& progress, TimesAsRead* keepTimes) {
+  PathsRead read;
+  read.paths.resize(paths.size());
+  const auto tell = [&](std::size_t entries) { return !progress || progress(entries); };
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    const std::string& path = paths[i];
+    PathRead& one = read.paths[i];
+    if (path.empty()) {
+      one.problem = "no path was given";
+      continue;
+    }
+    // A path that ends in "/" (the root folder among them) names a folder's items.
+    if (path.back() != '/') {
+      std::string reason;
+      const std::optional<platform::ItemInfo> info = platform::ReadPathItem(path, reason);
+      if (!info) {
+        one.problem = std::move(reason);
+        continue;
+      }
+      if (!info->isDirectory) {
+        const std::size_t slash = path.rfind('/');
+        const std::string_view name = slash == std::string::npos
+                                          ? std::string_view(path)
+                                          : std::string_view(path).substr(slash + 1);
+        platform::LocalTimeZone zone;
+        one.nodes.push_back(std::make_unique<CatalogueNode>(
+            MakeEntry(path, name, false, info->size, info->times, settings, zone)));
+        if (keepTimes != nullptr) keepTimes->Add(path, info->times);
+        ++read.entries;
+        if (!tell(read.entries)) {
+          read.cancelled = true;
+          return read;
+        }
+        continue;
+      }
+      // The folder before the items below it, as a walk visits them.
+      if (keepTimes != nullptr) keepTimes->Add(path, info->times);
+    }
+    const std::size_t before = read.entries;
+    FolderTree tree = ReadFolderTree(
+        path, settings, [&](std::size_t n) { return tell(before + n); }, keepTimes);
+    read.entries = before + tree.summary.entries;
+    if (tree.summary.cancelled) {
+      read.cancelled = true;
+      return read;
+    }
+    one.nodes = std::move(tree.nodes);
+    one.summary = std::move(tree.summary);
+  }
+  return read;
+}
+
+void AttachPaths(Catalogue& catalogue, PathsRead& read) {
+  if (read.cancelled) return;
+  NodeList all;
+  for (PathRead& one : read.paths) {
+    for (auto& node : one.nodes) all.push_back(std::move(node));
+    one.nodes.clear();
+  }
+  if (!all.empty()) catalogue.AttachTopLevel(std::move(all));
+}
+
 ReadSummary AddFolder(Catalogue& catalogue, const std::string& folder,
                       const RegionalSettings& settings) {
   FolderTree tree = ReadFolderTree(folder, settings);

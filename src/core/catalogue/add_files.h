@@ -81,6 +81,32 @@ FolderTree ReadFolderTree(const std::string& folder, const RegionalSettings& set
 // Moves a tree read by ReadFolderTree to the end of the list's top level, in one update.
 void AttachFolderTree(Catalogue& catalogue, FolderTree& tree);
 
+// What one path of ReadPaths gave.
+struct PathRead {
+  NodeList nodes;       // the item's entry (a folder opened, with everything below it); for a path
+                        // that ends in "/", that folder's items; empty when nothing was read
+  ReadSummary summary;  // what the read of a folder missed
+  std::string problem;  // why the path gave nothing at all (the system's reason); else empty
+};
+
+// What ReadPaths gave, path by path.
+struct PathsRead {
+  std::vector<PathRead> paths;  // one per path given, in the same order
+  std::size_t entries = 0;      // entries made over all paths
+  bool cancelled = false;       // the progress callback asked to stop: nothing is to be added
+};
+
+// Reads the paths that the user chose or dropped, or that a command names, in order: a folder
+// (not a link to one) with everything below it, anything else on its own. Touches no list, so it
+// may run on a worker thread (settings must stay alive and unchanged meanwhile). progress is told
+// the number of entries made over all paths so far and may cancel. With keepTimes, the exact
+// times of every item read are kept there, in walk order.
+PathsRead ReadPaths(const std::vector<std::string>& paths, const RegionalSettings& settings,
+                    const ProgressCallback& progress = {}, TimesAsRead* keepTimes = nullptr);
+// Moves everything ReadPaths read to the end of the list's top level, in path order, in one
+// update. A cancelled read adds nothing.
+void AttachPaths(Catalogue& catalogue, PathsRead& read);
+
 // Reads and attaches a folder on the calling thread.
 ReadSummary AddFolder(Catalogue& catalogue, const std::string& folder,
                       const RegionalSettings& settings);

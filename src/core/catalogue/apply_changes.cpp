@@ -231,7 +231,7 @@ ApplyResult WriteApplySnapshotOnThreads(const ApplySnapshot& snapshot,
 }
 
 void MergeApplyResult(Catalogue& catalogue, const ApplySnapshot& snapshot,
-                      const ApplyResult& result) {
+                      const ApplyResult& result, std::vector<FailedNode>* failed) {
   UpdateBracket bracket(catalogue);
   const std::size_t count = std::min(snapshot.items.size(), result.items.size());
   std::size_t next = 0;  // the next snapshot item to find
@@ -259,6 +259,7 @@ void MergeApplyResult(Catalogue& catalogue, const ApplySnapshot& snapshot,
         break;
       case ApplyStatus::Failed:
         node.entry.PendingWrite = true;
+        if (failed != nullptr) failed->push_back({&node, r.reason});
         break;
     }
     changed = true;
@@ -321,6 +322,51 @@ std::string ApplyReport(const ApplySnapshot& snapshot, const ApplyResult& result
             (notVisited == 1 ? " checked entry was" : " checked entries were") + " not visited.";
   }
   return text;
+}
+
+bool HasTimesToWrite(const ApplyItem& item) {
+  for (std::size_t k = 0; k < 3; ++k)
+    if (item.previews[k] != item.current[k]) return true;
+  return false;
+}
+
+ApplyOutcome CountApplyOutcome(const ApplySnapshot& snapshot, const ApplyResult& result) {
+  ApplyOutcome outcome;
+  for (std::size_t i = 0; i < result.items.size() && i < snapshot.items.size(); ++i) {
+    if (result.items[i].status != ApplyStatus::Written) continue;
+    if (HasTimesToWrite(snapshot.items[i]))
+      ++outcome.timesWritten;
+    else
+      ++outcome.alreadyAsWanted;
+  }
+  return outcome;
+}
+
+std::string ApplyOutcomeLine(const ApplyOutcome& outcome) {
+  const auto entries = [](std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " entry" : " entries");
+  };
+  return "times written to " + entries(outcome.timesWritten) + "; " +
+         entries(outcome.alreadyAsWanted) + " already had those times";
+}
+
+std::string ApplyReportWithOutcome(const ApplySnapshot& snapshot, const ApplyResult& result,
+                                   const RegionalSettings& settings) {
+  std::string text = ApplyReport(snapshot, result, settings);
+  const std::string second = ApplyOutcomeLine(CountApplyOutcome(snapshot, result));
+  const std::size_t end = text.find('\n');
+  if (end == std::string::npos) return text + "\n" + second;
+  return text.insert(end, "\n" + second);
+}
+
+std::vector<std::string> ApplyFailureLines(const ApplySnapshot& snapshot,
+                                           const ApplyResult& result) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < result.items.size() && i < snapshot.items.size(); ++i) {
+    if (result.items[i].status == ApplyStatus::Failed)
+      lines.push_back(snapshot.items[i].path + ": " + result.items[i].reason);
+  }
+  return lines;
 }
 
 }  // namespace stampwright

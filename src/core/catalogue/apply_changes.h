@@ -88,12 +88,18 @@ ApplyResult WriteApplySnapshotOnThreads(const ApplySnapshot& snapshot,
                                         const RegionalSettings& settings, platform::FileSystem& fs,
                                         unsigned threads, const ProgressCallback& progress = {});
 
+// A failed entry of a merge and why it failed.
+struct FailedNode {
+  CatalogueNode* node;
+  std::string reason;
+};
+
 // In one update: a written entry takes its previews (texts and instants) as current times (a time
 // the file system rounded: the one it keeps) and PendingWrite false; a failed one gets
 // PendingWrite true; others stay. An entry no longer at its place (the list changed meanwhile) is
-// left alone.
+// left alone. With failed, the failed entries found are added there in walk order.
 void MergeApplyResult(Catalogue& catalogue, const ApplySnapshot& snapshot,
-                      const ApplyResult& result);
+                      const ApplyResult& result, std::vector<FailedNode>* failed = nullptr);
 
 // "total file: N; success changed file: M;success rate: R", then the failed paths with their
 // reasons (at most kFailuresNamed, then "and K more"), then the written paths whose times the file
@@ -103,6 +109,25 @@ void MergeApplyResult(Catalogue& catalogue, const ApplySnapshot& snapshot,
 std::string ApplyReport(const ApplySnapshot& snapshot, const ApplyResult& result,
                         const RegionalSettings& settings);
 inline constexpr std::size_t kFailuresNamed = 20;
+
+// Whether an item has a time to write: a preview that differs from its current time.
+bool HasTimesToWrite(const ApplyItem& item);
+
+// What became of the entries written: those that got times written and those whose previews all
+// were their times already (the report's "success changed file" counts both).
+struct ApplyOutcome {
+  std::size_t timesWritten = 0;
+  std::size_t alreadyAsWanted = 0;
+};
+ApplyOutcome CountApplyOutcome(const ApplySnapshot& snapshot, const ApplyResult& result);
+// "times written to 3 entries; 1 entry already had those times"
+std::string ApplyOutcomeLine(const ApplyOutcome& outcome);
+// The window's report: ApplyReport with ApplyOutcomeLine as its second line.
+std::string ApplyReportWithOutcome(const ApplySnapshot& snapshot, const ApplyResult& result,
+                                   const RegionalSettings& settings);
+// Every failed entry as "path: reason", in walk order (the report names only the first few).
+std::vector<std::string> ApplyFailureLines(const ApplySnapshot& snapshot,
+                                           const ApplyResult& result);
 
 // changed / total as a percentage with two decimals, rounded half away from zero, with the
 // settings' decimal separator, and "%"; "100%" when total is 0.

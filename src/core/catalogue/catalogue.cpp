@@ -37,17 +37,41 @@ void Catalogue::AttachTopLevel(NodeList nodes) {
   }
 }
 
-void Catalogue::Clear() {
-  UpdateBracket bracket(*this);
-  // Destroy deep trees level by level so that destruction cannot exhaust the stack.
-  NodeList pending = std::move(root_.children_);
-  root_.children_.clear();
+namespace {
+
+// Destroys deep trees level by level so that destruction cannot exhaust the stack.
+void DestroyTrees(NodeList pending) {
   while (!pending.empty()) {
     std::unique_ptr<CatalogueNode> node = std::move(pending.back());
     pending.pop_back();
-    for (auto& child : node->children_) pending.push_back(std::move(child));
+    for (auto& child : node->MutableChildren()) pending.push_back(std::move(child));
   }
+}
+
+}  // namespace
+
+void Catalogue::Clear() {
+  UpdateBracket bracket(*this);
+  NodeList gone = std::move(root_.children_);
+  root_.children_.clear();
+  DestroyTrees(std::move(gone));
   pending_.reset = true;
+}
+
+void Catalogue::Remove(CatalogueNode& node) {
+  UpdateBracket bracket(*this);
+  CatalogueNode& parent = node.parent_ != nullptr ? *node.parent_ : root_;
+  const std::size_t row = node.row_;
+  if (row >= parent.children_.size() || parent.children_[row].get() != &node) return;
+  // A top-level row that was there when the bracket began is no longer counted as there, so
+  // that rows appended in the same bracket are still told as appended.
+  if (&parent == &root_ && row < topCountAtBegin_) --topCountAtBegin_;
+  NodeList gone;
+  gone.push_back(std::move(parent.children_[row]));
+  parent.children_.erase(parent.children_.begin() + static_cast<std::ptrdiff_t>(row));
+  parent.RenumberChildren();
+  DestroyTrees(std::move(gone));
+  pending_.removed = true;
 }
 
 void Catalogue::MarkReordered() {

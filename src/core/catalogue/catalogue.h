@@ -52,7 +52,10 @@ struct CatalogueChange {
   std::size_t appendedCount = 0;  // were added, with their subtrees
   bool reordered = false;         // some levels were sorted
   bool dataChanged = false;       // texts, check states or marks of existing entries changed
-  bool Empty() const { return !reset && appendedCount == 0 && !reordered && !dataChanged; }
+  bool removed = false;           // some entries were removed (Catalogue::Remove)
+  bool Empty() const {
+    return !reset && appendedCount == 0 && !reordered && !dataChanged && !removed;
+  }
 };
 
 class CatalogueObserver {
@@ -77,6 +80,8 @@ class Catalogue {
   void AttachTopLevel(NodeList nodes);
   // Removes every entry.
   void Clear();
+  // Removes one entry with everything below it; its node and theirs are destroyed.
+  void Remove(CatalogueNode& node);
 
   // The top level, for reordering in place; call MarkReordered() inside a bracket afterwards.
   CatalogueNode& Root() { return root_; }

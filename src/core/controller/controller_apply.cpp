@@ -40,7 +40,10 @@ ApplyResult ListController::WriteApplySnapshot(const ApplySnapshot& snapshot,
 }
 
 std::string ListController::FinishApply(const ApplySnapshot& snapshot, const ApplyResult& result) {
-  MergeApplyResult(catalogue_, snapshot, result);
+  std::vector<FailedNode> failed;
+  MergeApplyResult(catalogue_, snapshot, result, &failed);
+  applyFailures_.clear();
+  for (FailedNode& f : failed) applyFailures_.emplace(f.node, std::move(f.reason));
   return ApplyReport(snapshot, result, settings_);
 }
 

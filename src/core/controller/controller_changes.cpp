@@ -54,10 +54,25 @@ void ListController::CopyFromOtherDate(const PerKind<bool>& take, const PerKind<
 }
 
 RelatedFilesResult ListController::CopyFromRelatedFiles(const PerKind<bool>& take,
-                                                        const std::string& folder) {
+                                                        const std::string& folder,
+                                                        RelatedMatchRule rule) {
   if (!AnyKind(take)) return {};
+  return FinishCopyFromRelatedFiles(take, SearchRelatedFiles(folder, rule));
+}
+
+RelatedSearch ListController::SearchRelatedFiles(const std::string& folder, RelatedMatchRule rule,
+                                                 const ProgressCallback& progress) {
+  return stampwright::SearchRelatedFiles(catalogue_, folder, rule, progress);
+}
+
+RelatedFilesResult ListController::FinishCopyFromRelatedFiles(const PerKind<bool>& take,
+                                                              RelatedSearch search) {
+  if (!AnyKind(take) || search.cancelled) return {};
   RelatedFilesResult result;
-  result.matched = stampwright::CopyFromRelatedFiles(catalogue_, settings_, take, folder);
+  result.namesFoundMoreThanOnce = search.namesFoundMoreThanOnce;
+  result.entriesSharingAName = search.entriesSharingAName;
+  result.searchNote = DescribeRelatedSearch(search);
+  result.matched = ApplyRelatedMatches(catalogue_, settings_, take, std::move(search.matches));
   RecordChangeFlags(take);
   try {
     result.columnShown = ShowCopyFromColumns(*this);

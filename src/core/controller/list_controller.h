@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/catalogue/apply_changes.h"
@@ -30,6 +31,10 @@ namespace stampwright {
 // What CopyFromRelatedFiles did.
 struct RelatedFilesResult {
   std::size_t matched = 0;  // checked entries that got the times of a same-named item
+  // What the search saw besides (RelatedSearch); told by DescribeRelatedSearch.
+  std::size_t namesFoundMoreThanOnce = 0;
+  std::size_t entriesSharingAName = 0;
+  std::string searchNote;  // DescribeRelatedSearch: empty when there is nothing to tell
   // Whether each list column is shown, by position, as the column descriptions now say (the two
   // copy-from columns made visible); the window shows and hides its columns so. Empty when the
   // visibility could not be worked out: then columnProblem says why.
@@ -41,11 +46,11 @@ struct RelatedFilesResult {
 // catalogue that the commands of the program call. It holds no behaviour of its own: each
 // operation calls the core function of its area (catalogue/, changers/, columns/) and keeps the
 // state that lies between operations.
-class ListController {
+class ListController : private CatalogueObserver {
  public:
   ListController(Catalogue& catalogue, RegionalSettings settings,
                  platform::FileSystem& fs = platform::RealFileSystem());
-  ~ListController();
+  ~ListController() override;
   ListController(const ListController&) = delete;
   ListController& operator=(const ListController&) = delete;
 
@@ -74,6 +79,12 @@ class ListController {
   ApplyResult WriteApplySnapshot(const ApplySnapshot& snapshot,
                                  const ProgressCallback& progress = {});
   std::string FinishApply(const ApplySnapshot& snapshot, const ApplyResult& result);
+
+  // Why the last apply failed an entry; nullptr for an entry it did not fail. The marks of an
+  // apply stay until the next apply or the next change operation that changes anything; an entry
+  // that leaves the list loses its mark.
+  const std::string* ApplyFailureOf(const CatalogueNode& node) const;
+  std::size_t ApplyFailureCount() const { return applyFailures_.size(); }
 
   // Where an apply records, before it writes anything, the times it is about to replace, for
   // undo (RecordApplyJournal): JournalFile when set; otherwise, with HistoryFolder set, a new
@@ -141,7 +152,14 @@ class ListController {
   // now to be shown (ApplyColumnVisibility). A configuration with fewer than eleven descriptions,
   // or a Visible that cannot be read, does not undo the copy: the result names the problem
   // instead. Throws std::invalid_argument for an empty folder, before anything changes.
-  RelatedFilesResult CopyFromRelatedFiles(const PerKind<bool>& take, const std::string& folder);
+  RelatedFilesResult CopyFromRelatedFiles(const PerKind<bool>& take, const std::string& folder,
+                                          RelatedMatchRule rule = RelatedMatchRule::Name);
+  // The same in steps, for a worker thread: the search on the worker (it only reads the
+  // catalogue, which must not change meanwhile), the rest on the GUI thread. A cancelled search
+  // changes nothing.
+  RelatedSearch SearchRelatedFiles(const std::string& folder, RelatedMatchRule rule,
+                                   const ProgressCallback& progress = {});
+  RelatedFilesResult FinishCopyFromRelatedFiles(const PerKind<bool>& take, RelatedSearch search);
   // Which checked entries can take a creation time (catalogue/creation_time_reach.h): the change
   // dialogs start File Create Time checked when one can, and say on which file systems.
   CreationTimeReach CheckedCreationTimeReach();
@@ -236,9 +254,12 @@ class ListController {
   void SaveColumnLayout(const std::vector<ColumnLayout>& columns);
 
  private:
+  void CatalogueChanged(const CatalogueChange& change) override;
+
   Catalogue& catalogue_;
   RegionalSettings settings_;
   platform::FileSystem& fs_;
+  std::unordered_map<const CatalogueNode*, std::string> applyFailures_;
 };
 
 }  // namespace stampwright

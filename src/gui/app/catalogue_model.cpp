@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QStyle>
+
+#include "core/catalogue/selected_entries.h"
 
 namespace stampwright::gui {
 
@@ -38,6 +41,12 @@ void CatalogueModel::AppendColumn(ModelColumn column) {
   beginInsertColumns(QModelIndex(), at, at);
   columns_.push_back(std::move(column));
   endInsertColumns();
+}
+
+void CatalogueModel::SetCheckedRowColour(const QColor& colour) {
+  if (colour == checkedRow_) return;
+  checkedRow_ = colour;
+  if (topRows_ > 0 && columnCount() > 0) EmitDataChangedBelow({}, catalogue_.TopLevel());
 }
 
 CatalogueNode* CatalogueModel::NodeOf(const QModelIndex& index) const {
@@ -82,8 +91,12 @@ QVariant CatalogueModel::data(const QModelIndex& index, int role) const {
   if (node == nullptr) return {};
   const ModelColumn& column = columns_[static_cast<std::size_t>(index.column())];
   switch (role) {
+    case Qt::ToolTipRole:
+      // A row the last apply could not write tells why; any other cell's hint is its own text.
+      if (const std::string* failure = cells_.Failure(*node))
+        return QStringLiteral("Not written: ") + QString::fromStdString(*failure);
+      [[fallthrough]];
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:  // the hint is the cell's own text
       try {
         const std::string text = cells_.Text(column.kind, node->entry);
         if (role == Qt::ToolTipRole && text.empty()) return {};
@@ -93,6 +106,8 @@ QVariant CatalogueModel::data(const QModelIndex& index, int role) const {
       }
     case Qt::DecorationRole:
       if (column.kind != ColumnKind::FileName) return {};
+      if (cells_.Failure(*node) != nullptr)
+        return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
       return icons_.For(node->entry);
     case Qt::CheckStateRole:
       if (index.column() != 0) return {};
@@ -143,7 +158,39 @@ Qt::ItemFlags CatalogueModel::flags(const QModelIndex& index) const {
   return f;
 }
 
+void CatalogueModel::RemoveNodes(const std::vector<CatalogueNode*>& nodes) {
+  const std::vector<CatalogueNode*> outermost = OutermostNodes(catalogue_, nodes);
+  if (outermost.empty()) return;
+  // The catalogue's observers hear of it once, at the end of the bracket, while the views have
+  // been told row by row already.
+  removing_ = true;
+  {
+    UpdateBracket bracket(catalogue_);
+    // From the last to the first, so that the rows still to go keep their numbers.
+    for (auto it = outermost.rbegin(); it != outermost.rend(); ++it) {
+      CatalogueNode& node = **it;
+      const QModelIndex parent =
+          node.Parent() != nullptr ? IndexOf(*node.Parent(), 0) : QModelIndex();
+      const int row = static_cast<int>(node.Row());
+      beginRemoveRows(parent, row, row);
+      catalogue_.Remove(node);
+      if (!parent.isValid()) --topRows_;
+      endRemoveRows();
+    }
+  }
+  removing_ = false;
+}
+
 void CatalogueModel::CatalogueChanged(const CatalogueChange& change) {
+  if (change.removed && !removing_) {
+    // Entries went without the views being told: start them afresh.
+    beginResetModel();
+    const QModelIndexList stale = persistentIndexList();
+    changePersistentIndexList(stale, QModelIndexList(stale.size()));
+    topRows_ = static_cast<int>(catalogue_.TopLevel().size());
+    endResetModel();
+    return;
+  }
   const int nowTop = static_cast<int>(catalogue_.TopLevel().size());
   if (change.reset) {
     beginResetModel();

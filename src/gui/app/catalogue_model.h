@@ -24,6 +24,8 @@ class CellSource {
   virtual ~CellSource() = default;
   virtual std::string Text(ColumnKind kind, const FileEntry& entry) const = 0;
   virtual CellShade Shade(const CatalogueNode& node, int column) const = 0;
+  // Why the last apply could not write the entry; nullptr when it did not fail.
+  virtual const std::string* Failure(const CatalogueNode& /*node*/) const { return nullptr; }
 };
 
 // One column of the list as the model sees it.
@@ -65,11 +67,16 @@ class CatalogueModel : public QAbstractItemModel, private CatalogueObserver {
   void PrepareReorder();
   void FinishReorder();
 
+  // Removes entries, with everything below them, from the catalogue, telling the views row by
+  // row. An entry below another one named goes with it.
+  void RemoveNodes(const std::vector<CatalogueNode*>& nodes);
+
   CatalogueNode* NodeOf(const QModelIndex& index) const;
   QModelIndex IndexOf(const CatalogueNode& node, int column = 0) const;
 
-  // The background colours of checked rows and of pending previews.
-  static QColor CheckedRowColour() { return QColor(204, 234, 255); }
+  // The background of checked rows (pending previews take the palette's highlight).
+  QColor CheckedRowColour() const { return checkedRow_; }
+  void SetCheckedRowColour(const QColor& colour);
 
  private:
   void CatalogueChanged(const CatalogueChange& change) override;
@@ -80,7 +87,9 @@ class CatalogueModel : public QAbstractItemModel, private CatalogueObserver {
   std::vector<ModelColumn> columns_;
   int topRows_ = 0;
   bool reorderAnnounced_ = false;  // the top-level rows the views have been told of
+  bool removing_ = false;          // RemoveNodes tells the views itself
   mutable EntryIcons icons_;
+  QColor checkedRow_{204, 234, 255};
 };
 
 // Announces a sort to the model for the scope's lifetime.

@@ -8,7 +8,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
   QStyledItemDelegate::paint(painter, option, index);
   painter->save();
-  painter->setPen(QColor(208, 214, 230));
+  painter->setPen(line_);
   const QRect r = option.rect;
   painter->drawLine(r.bottomLeft(), r.bottomRight());
   painter->drawLine(r.topRight(), r.bottomRight());

@@ -10,8 +10,12 @@ class GridDelegate : public QStyledItemDelegate {
 
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
+  void SetLineColour(const QColor& colour) { line_ = colour; }
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
+
+ private:
+  QColor line_{208, 214, 230};
 };
 
 }  // namespace stampwright::gui

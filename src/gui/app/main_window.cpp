@@ -4,9 +4,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
 #include <QDragEnterEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,10 +19,8 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
-#include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "core/catalogue/add_files.h"
@@ -26,30 +28,38 @@
 #include "core/catalogue/apply_journal.h"
 #include "core/catalogue/check_all.h"
 #include "core/catalogue/count_text.h"
+#include "core/catalogue/listed_paths.h"
 #include "core/catalogue/locale_patterns.h"
+#include "core/catalogue/selected_entries.h"
 #include "core/catalogue/undo_history.h"
 #include "core/changers/related_files.h"
 #include "core/changers/shift_amounts.h"
 #include "core/changers/simple_change_row.h"
+#include "core/columns/column_fit.h"
+#include "core/columns/window_place.h"
 #include "generated/version.h"
 #include "gui/app/background_work.h"
-#include "gui/app/command_icons.h"
-#include "gui/app/grid_delegate.h"
+#include "gui/app/column_header_state.h"
+#include "gui/app/command_bar.h"
+#include "gui/app/file_list_view.h"
+#include "gui/app/menu_table.h"
+#include "gui/app/mode_bar.h"
+#include "gui/app/status_bar.h"
 #include "gui/changers/copy_other_time_dialog.h"
 #include "gui/changers/copy_related_dialog.h"
 #include "gui/changers/from_file_date_dialog.h"
 #include "gui/changers/shift_times_dialog.h"
 #include "gui/changers/simple_change_dialog.h"
 #include "gui/ui/about_box.h"
+#include "gui/ui/apply_report_dialog.h"
 #include "gui/ui/dialog_parts.h"
 #include "gui/ui/links.h"
+#include "gui/ui/list_colours.h"
 #include "gui/ui/wait_window.h"
 
 namespace stampwright::gui {
 
 namespace {
-
-const QColor kBarColour(239, 243, 255);
 
 Qt::Alignment QtAlignment(ColumnAlignment a) {
   switch (a) {
@@ -64,6 +74,13 @@ Qt::Alignment QtAlignment(ColumnAlignment a) {
 }
 
 QString FromCore(const std::string& text) { return QString::fromStdString(text); }
+
+std::vector<std::string> PathList(const QStringList& paths) {
+  std::vector<std::string> bytes;
+  bytes.reserve(static_cast<std::size_t>(paths.size()));
+  for (const QString& p : paths) bytes.push_back(PathBytes(p));
+  return bytes;
+}
 
 // The wait window's live count of the items long work has handled.
 BackgroundWork::CountText ItemCounter(const RegionalSettings& settings) {
@@ -82,6 +99,9 @@ class MainWindow::Cells : public CellSource {
   CellShade Shade(const CatalogueNode& node, int column) const override {
     return ShadeOf(ctrl_.CellBackgroundAt(node, column));
   }
+  const std::string* Failure(const CatalogueNode& node) const override {
+    return ctrl_.ApplyFailureOf(node);
+  }
 
  private:
   ListController& ctrl_;
@@ -93,14 +113,21 @@ MainWindow::MainWindow(Options options, QWidget* parent)
       settings_(options_.settings ? *options_.settings : ReadRegionalSettings()) {
   setObjectName(QStringLiteral("TFMMain"));
   setFont(SmallFont(font()));
-  ask_.chooseFiles = [](QWidget* p) { return QFileDialog::getOpenFileNames(p); };
-  ask_.chooseFolder = [](QWidget* p) { return ChooseFolderFromTop(p); };
+  ask_.chooseFiles = [](QWidget* p, const QString& start) {
+    return QFileDialog::getOpenFileNames(p, QString(), start);
+  };
+  ask_.chooseFolder = [](QWidget* p, const QString& start) { return ChooseFolder(p, start); };
   ask_.runDialog = [](QDialog& d) { return d.exec(); };
   ask_.showMessage = [](QWidget* p, const QString& text) {
     QMessageBox::information(p, QApplication::applicationName(), text);
   };
   ask_.confirm = [](QWidget* p, const QString& question) {
     return QMessageBox::question(p, QApplication::applicationName(), question) == QMessageBox::Yes;
+  };
+  ask_.runMenu = [](QMenu& menu, const QPoint& at) { menu.exec(at); };
+  ask_.showReport = [](QWidget* p, const ApplyReportView& view) {
+    ApplyReportDialog report(view, p);
+    report.exec();
   };
 
   // Start-up: the controller over the list, the configuration, the columns from it.
@@ -121,7 +148,43 @@ MainWindow::MainWindow(Options options, QWidget* parent)
   BuildLayout();
   CreateMenuActions();
   InitColumns();
+  RestorePlace();
+  ApplyColours();
+  UpdateStatus();
   setAcceptDrops(true);
+}
+
+void MainWindow::RestorePlace() {
+  place_ = ReadWindowPlace(config_->Root());
+  if (!place_) return;
+  resize(place_->width, place_->height);
+  lastFolder_ = QString::fromStdString(place_->lastFolder);
+  const int column = place_->sortColumn;
+  if (column < 0 || column >= model_->columnCount()) return;
+  try {
+    ctrl_->SortKind = static_cast<std::uint8_t>(ctrl_->ColumnKindAt(column));
+    ctrl_->SortColumn = column;
+    ctrl_->SortDirection = place_->sortDirection;
+    headerState_->ShowSortIndicator(ctrl_->SortColumn, ctrl_->SortDirection);
+  } catch (const std::exception&) {
+    // A column without description: the list starts unsorted, as without a saved place.
+  }
+}
+
+WindowPlace MainWindow::CurrentPlace() const {
+  WindowPlace place;
+  // A maximized window keeps the size and place it goes back to.
+  const QRect inner = isMaximized() ? normalGeometry() : geometry();
+  const QPoint frameOffset = geometry().topLeft() - pos();
+  place.left = inner.left() - frameOffset.x();
+  place.top = inner.top() - frameOffset.y();
+  place.width = inner.width();
+  place.height = inner.height();
+  place.maximized = isMaximized();
+  place.sortColumn = ctrl_->SortColumn;
+  place.sortDirection = ctrl_->SortDirection;
+  place.lastFolder = lastFolder_.toStdString();
+  return place;
 }
 
 MainWindow::~MainWindow() {
@@ -141,44 +204,7 @@ void MainWindow::BuildLayout() {
   auto* outer = new QVBoxLayout(central);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-
-  // The command bar.
-  auto* panel5 = new QWidget(central);
-  panel5->setObjectName(QStringLiteral("Panel5"));
-  panel5->setFixedHeight(44);
-  struct Command {
-    const char* name;
-    const char* caption;
-    const char* icon;
-    QStyle::StandardPixmap fallback;
-    void (MainWindow::*handler)();
-  };
-  const Command commands[] = {
-      {"btnOpenFile", "&Add File(s)", "document-open", QStyle::SP_FileIcon, &MainWindow::AddFiles},
-      {"btnOpenFolder", "A&dd Folder", "folder-open", QStyle::SP_DirOpenIcon,
-       &MainWindow::AddFolder},
-      {"SpeedButton1", "Clear File(s)", "edit-clear", QStyle::SP_DialogResetButton,
-       &MainWindow::ClearList},
-      {"btnApply", "Apply &Change", "dialog-ok-apply", QStyle::SP_DialogApplyButton,
-       &MainWindow::ApplyPreviews},
-      {"SpeedButton2", "&Exit", "application-exit", QStyle::SP_DialogCloseButton,
-       &MainWindow::ExitProgram},
-  };
-  int left = 2;
-  for (const Command& c : commands) {
-    auto* b = new QToolButton(panel5);
-    b->setObjectName(QString::fromLatin1(c.name));
-    b->setText(QString::fromLatin1(c.caption));
-    b->setIcon(ThemeIcon(c.icon, c.fallback));
-    b->setIconSize(QSize(32, 32));
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setAutoRaise(true);
-    b->setGeometry(left, 2, 113, 37);
-    const auto handler = c.handler;
-    connect(b, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
-    left += 118;
-  }
-  outer->addWidget(panel5);
+  outer->addWidget(MakeCommandBar(central, CommandBarCommands()));
 
   // The work area: the change-mode bar over the list.
   auto* panel2 = new QFrame(central);
@@ -188,94 +214,66 @@ void MainWindow::BuildLayout() {
   auto* work = new QVBoxLayout(panel2);
   work->setContentsMargins(2, 2, 2, 2);
   work->setSpacing(0);
+  modeBar_ = new ModeBar(panel2, ModeBarCommands(), [this] { CheckAllToggled(); });
+  work->addWidget(modeBar_);
+  BuildList(panel2);
+  work->addWidget(listView_, 1);
+  outer->addWidget(panel2, 1);
+  setCentralWidget(central);
 
-  auto* panel6 = new QWidget(panel2);
-  panel6->setObjectName(QStringLiteral("Panel6"));
-  panel6->setFixedHeight(47);
-  panel6->setAutoFillBackground(true);
-  QPalette barPalette = panel6->palette();
-  barPalette.setColor(QPalette::Window, kBarColour);
-  panel6->setPalette(barPalette);
-  cbCheckAll_ = new QCheckBox(QStringLiteral("Check All"), panel6);
-  cbCheckAll_->setObjectName(QStringLiteral("cbCheckAll"));
-  cbCheckAll_->move(9, 13);
-  cbCheckAll_->adjustSize();
-  cbCheckAll_->setChecked(true);
-  connect(cbCheckAll_, &QCheckBox::clicked, this, [this] { CheckAllToggled(); });
-  const Command modes[] = {
-      {"btnSimple", "Simple Change", "appointment-new", QStyle::SP_FileDialogDetailedView,
-       &MainWindow::SimpleChange},
-      {"btnPart", "Piece Change", "x-office-calendar", QStyle::SP_FileDialogListView,
-       &MainWindow::ShiftTimes},
-      {"btnOther", "Copy From Other Date", "edit-copy", QStyle::SP_FileDialogContentsView,
-       &MainWindow::CopyOtherTime},
-      {"btnFile", "Copy From Related Files", "edit-find", QStyle::SP_FileDialogToParent,
-       &MainWindow::CopyRelated},
-      {"btnDateFromFile", "From File Date", "camera-photo", QStyle::SP_FileDialogInfoView,
-       &MainWindow::FromFileDate},
+  statusPanel_ = MakeStatusBar(*this);
+}
+
+std::vector<BarCommand> MainWindow::CommandBarCommands() {
+  return {
+      {"btnOpenFile", "&Add File(s)", "document-open", QStyle::SP_FileIcon,
+       "Choose files to add to the list", [this] { AddFiles(); }},
+      {"btnOpenFolder", "A&dd Folder", "folder-open", QStyle::SP_DirOpenIcon,
+       "Choose a folder to add with everything in it", [this] { AddFolder(); }},
+      {"SpeedButton1", "Clear File(s)", "edit-clear", QStyle::SP_DialogResetButton,
+       "Remove every entry from the list; the files stay as they are", [this] { ClearList(); }},
+      {"btnApply", "Apply &Change", "dialog-ok-apply", QStyle::SP_DialogApplyButton,
+       "Write the new times of every checked entry to its file or folder",
+       [this] { ApplyPreviews(); }},
+      {"SpeedButton2", "&Exit", "application-exit", QStyle::SP_DialogCloseButton,
+       "Close Stampwright", [this] { ExitProgram(); }},
   };
-  left = 80;
-  for (const Command& c : modes) {
-    auto* b = new QToolButton(panel6);
-    b->setObjectName(QString::fromLatin1(c.name));
-    b->setText(QString::fromLatin1(c.caption));
-    b->setIcon(ThemeIcon(c.icon, c.fallback));
-    b->setIconSize(QSize(36, 36));
-    b->setToolTip(b->text());  // the caption can be cut where the desktop's font is wide
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setAutoRaise(true);
-    b->setGeometry(left, 1, 167, 43);
-    const auto handler = c.handler;
-    connect(b, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
-    left += 166;
-  }
-  work->addWidget(panel6);
+}
 
-  // The file list.
-  listView_ = new QTreeView(panel2);
-  listView_->setObjectName(QStringLiteral("VT"));
+std::vector<BarCommand> MainWindow::ModeBarCommands() {
+  return {
+      {"btnSimple", "Simple Change", "appointment-new", QStyle::SP_FileDialogDetailedView,
+       "Give the checked entries fixed dates and times", [this] { SimpleChange(); }},
+      {"btnPart", "Piece Change", "x-office-calendar", QStyle::SP_FileDialogListView,
+       "Shift the times of the checked entries by years, months, days, hours, minutes or "
+       "seconds",
+       [this] { ShiftTimes(); }},
+      {"btnOther", "Copy From Other Date", "edit-copy", QStyle::SP_FileDialogContentsView,
+       "Give each checked entry one of its own times in place of another",
+       [this] { CopyOtherTime(); }},
+      {"btnFile", "Copy From Related Files", "edit-find", QStyle::SP_FileDialogToParent,
+       "Copy the times of the same-named files, or of the files at the same place, in another "
+       "folder",
+       [this] { CopyRelated(); }},
+      {"btnDateFromFile", "From File Date", "camera-photo", QStyle::SP_FileDialogInfoView,
+       "Give the checked entries the dates their photos, videos or file names state",
+       [this] { FromFileDate(); }},
+  };
+}
+
+void MainWindow::BuildList(QWidget* parent) {
+  listView_ = new FileListView(parent);
   listView_->setModel(model_);
-  listView_->setUniformRowHeights(true);
-  listView_->setSelectionMode(QAbstractItemView::SingleSelection);
-  listView_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  listView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  listView_->setSortingEnabled(false);  // a header click sorts the catalogue itself
-  listView_->setFrameShape(QFrame::NoFrame);
-  listView_->setItemDelegate(new GridDelegate(listView_));
-  listView_->setMouseTracking(true);
-  listView_->setAllColumnsShowFocus(true);
-  QPalette listPalette = listView_->palette();
-  listPalette.setColor(QPalette::Base, kBarColour);
-  listView_->setPalette(listPalette);
   QHeaderView* header = listView_->header();
-  header->setSectionsMovable(true);
-  header->setSectionsClickable(true);
-  header->setSortIndicatorShown(true);
-  header->setSortIndicator(-1, Qt::AscendingOrder);
-  header->setStretchLastSection(false);
-  header->setDefaultSectionSize(120);
-  header->setMinimumHeight(19);
-  header->setStyleSheet(
-      QStringLiteral("QHeaderView::section { background-color: rgb(123, 170, 255); "
-                     "border: 0px; border-right: 1px solid rgb(90, 130, 210); "
-                     "border-bottom: 1px solid rgb(90, 130, 210); padding: 1px 4px; }"));
+  headerState_ = new ColumnHeaderState(header);
   connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
     Guarded([&] {
       {
         ReorderScope announce(*model_);
         ctrl_->HeaderClicked(column, MouseButton::Left);
       }
-      ShowSortIndicator();
+      headerState_->ShowSortIndicator(ctrl_->SortColumn, ctrl_->SortDirection);
     });
-  });
-  header->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(header, &QHeaderView::customContextMenuRequested, this, [this](const QPoint& at) {
-    const std::unique_ptr<QMenu> menu = MakeColumnMenu();
-    menu->exec(listView_->header()->mapToGlobal(at));
-  });
-  connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
-    if (size > 0 && column >= 0 && static_cast<std::size_t>(column) < hiddenWidths_.size())
-      hiddenWidths_[static_cast<std::size_t>(column)] = size;
   });
   connect(listView_, &QTreeView::expanded, this, [this](const QModelIndex& i) {
     if (CatalogueNode* n = model_->NodeOf(i)) n->expanded = true;
@@ -288,41 +286,178 @@ void MainWindow::BuildLayout() {
           [this](const QModelIndex& parent, int first, int last) {
             if (!parent.isValid()) ExpandOpenNodes(first, last);
           });
+  connect(listView_, &FileListView::toggleChecksRequested, this,
+          [this] { ToggleSelectedChecks(); });
+  connect(listView_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { ShowRowMenu(at); });
+  header->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(header, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { ShowHeaderMenu(at); });
+  // The status bar follows every change of the list.
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] { ScheduleStatus(); });
+  connect(model_, &QAbstractItemModel::layoutChanged, this, [this] { ScheduleStatus(); });
+  connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { ScheduleStatus(); });
+  connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { ScheduleStatus(); });
+  connect(model_, &QAbstractItemModel::dataChanged, this, [this] { ScheduleStatus(); });
   // Drops on the list are the window's drops.
   listViewport_ = listView_->viewport();
   listViewport_->setAcceptDrops(true);
   listViewport_->installEventFilter(this);
-  work->addWidget(listView_, 1);
-  outer->addWidget(panel2, 1);
-  setCentralWidget(central);
-
-  // The status bar: one panel, 700 pixels wide, nothing written into it.
-  statusPanel_ = new QLabel(this);
-  statusPanel_->setObjectName(QStringLiteral("SBPanel"));
-  statusPanel_->setFixedWidth(700);
-  statusBar()->setObjectName(QStringLiteral("SB"));
-  statusBar()->setFixedHeight(19);
-  statusBar()->addWidget(statusPanel_);
 }
 
 // Every menu action is made here; a new command adds one line to the table.
 void MainWindow::CreateMenuActions() {
-  struct MenuItem {
-    const char* name;
-    const char* caption;
-    void (MainWindow::*handler)();
+  std::vector<MenuOfItems> menus = {
+      {"menuFile",
+       "&File",
+       {
+           {"actAddFiles",
+            "&Add File(s)...",
+            {QKeySequence::Open},
+            "Choose files to add to the list",
+            [this] { AddFiles(); }},
+           {"actAddFolder",
+            "Add &Folder...",
+            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
+            "Choose a folder to add with everything in it",
+            [this] { AddFolder(); }},
+           {},
+           {"actApply",
+            "A&pply Changes",
+            {QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::Key_Return),
+             QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+            "Write the new times of every checked entry to its file or folder",
+            [this] { ApplyPreviews(); }},
+           {"actClear",
+            "&Clear List",
+            {},
+            "Remove every entry from the list",
+            [this] { ClearList(); }},
+           {},
+           {"actQuit",
+            "&Quit",
+            {QKeySequence(Qt::CTRL | Qt::Key_Q)},
+            "Close Stampwright",
+            [this] { ExitProgram(); }},
+       }},
+      {"menuEdit",
+       "Ed&it",
+       {
+           // Stepping back through earlier applies comes with the undo history.
+           {"UndoLastApply1",
+            "&Undo Last Apply",
+            {QKeySequence(Qt::CTRL | Qt::Key_Z)},
+            "Set back the times that the last apply replaced",
+            [this] { UndoLastApply(); }},
+           {},
+           {"actCheckAll",
+            "Check &All",
+            {},
+            "Check every entry at every depth",
+            [this] { SetAllChecked(true); }},
+           {"actUncheckAll",
+            "U&ncheck All",
+            {},
+            "Uncheck every entry at every depth",
+            [this] { SetAllChecked(false); }},
+           {"actCheckSelected",
+            "C&heck Selected with Children",
+            {},
+            "Check the selected rows and everything below them",
+            [this] { SetSelectedChecked(true); }},
+           {"actUncheckSelected",
+            "Unchec&k Selected with Children",
+            {},
+            "Uncheck the selected rows and everything below them",
+            [this] { SetSelectedChecked(false); }},
+           {},
+           {"actRemoveSelected",
+            "&Remove Selected Rows",
+            {QKeySequence(Qt::Key_Delete)},
+            "Take the selected rows, and everything below them, off the list; the files stay as "
+            "they are",
+            [this] { RemoveSelectedRows(); }},
+       }},
+      {"menuChange",
+       "Chan&ge",
+       {
+           {"actSimpleChange",
+            "&Simple Change...",
+            {},
+            "Give the checked entries fixed dates and times",
+            [this] { SimpleChange(); }},
+           {"actPieceChange",
+            "&Piece Change...",
+            {},
+            "Shift the times of the checked entries by years, months, days, hours, minutes or "
+            "seconds",
+            [this] { ShiftTimes(); }},
+           {"actCopyOtherDate",
+            "Copy From &Other Date...",
+            {},
+            "Give each checked entry one of its own times in place of another",
+            [this] { CopyOtherTime(); }},
+           {"actCopyRelated",
+            "Copy From &Related Files...",
+            {},
+            "Copy the times of the same-named files, or of the files at the same place, in "
+            "another folder",
+            [this] { CopyRelated(); }},
+       }},
+      {"menuView", "&View", {}},
+      {"menuHelp",
+       "&Help",
+       {
+           {"Help1",
+            "&Contents",
+            {QKeySequence::HelpContents},
+            "Open the program's web site",
+            [this] { ShowHelp(); }},
+           {"m1", "&About", {}, "Show the program's version and web site", [this] { ShowAbout(); }},
+       }},
   };
-  const MenuItem items[] = {
-      {"m1", "About", &MainWindow::ShowAbout},
-      {"Help1", "Help", &MainWindow::ShowHelp},
-      {"UndoLastApply1", "Undo Last Apply", &MainWindow::UndoLastApply},
-  };
-  for (const MenuItem& item : items) {
-    QAction* action = menuBar()->addAction(QString::fromLatin1(item.caption));
-    action->setObjectName(QString::fromLatin1(item.name));
-    const auto handler = item.handler;
-    connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-    menuActions_.push_back(action);
+  menuActions_ = AddMenus(*menuBar(), *this, menus);
+
+  // View: which columns are shown; the header's context menu offers the same.
+  QMenu* view = menuBar()->findChild<QMenu*>(QStringLiteral("menuView"));
+  columnsMenu_ = view->addMenu(QStringLiteral("&Columns"));
+  columnsMenu_->setObjectName(QStringLiteral("menuColumns"));
+  connect(columnsMenu_, &QMenu::aboutToShow, this, [this] { FillColumnsMenu(*columnsMenu_); });
+}
+
+void MainWindow::FillColumnsMenu(QMenu& menu) {
+  menu.clear();
+  QHeaderView* header = listView_->header();
+  int shown = 0;
+  for (int i = 0; i < header->count(); ++i) shown += header->isSectionHidden(i) ? 0 : 1;
+  // In display order, as the header shows them.
+  for (int position = 0; position < header->count(); ++position) {
+    const int column = header->logicalIndex(position);
+    QAction* action =
+        menu.addAction(model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+    action->setObjectName(QStringLiteral("actColumn%1").arg(column));
+    action->setCheckable(true);
+    action->setChecked(!header->isSectionHidden(column));
+    // The last column shown stays: a list without columns could not be brought back.
+    action->setEnabled(header->isSectionHidden(column) || shown > 1);
+    connect(action, &QAction::toggled, this, [this, column](bool on) {
+      std::vector<bool> visible;
+      const QHeaderView* h = listView_->header();
+      for (int i = 0; i < h->count(); ++i)
+        visible.push_back(i == column ? on : !h->isSectionHidden(i));
+      headerState_->ApplyVisibility(visible);
+    });
+  }
+  // Columns an older configuration does not describe: chosen, they join the list and the
+  // configuration saved at close.
+  std::vector<ColumnKind> toAdd;
+  Guarded([&] { toAdd = ctrl_->ColumnsToAdd(); });
+  if (!toAdd.empty()) menu.addSeparator();
+  for (const ColumnKind kind : toAdd) {
+    QAction* action = menu.addAction(FromCore(std::string(ColumnNames[IndexOf(kind)])));
+    action->setObjectName(QStringLiteral("actAddColumn%1").arg(IndexOf(kind)));
+    action->setCheckable(true);
+    connect(action, &QAction::triggered, this, [this, kind] { AddColumn(kind); });
   }
 }
 
@@ -341,100 +476,42 @@ void MainWindow::InitColumns() {
     columns.push_back({FromCore(d.caption), d.kind, QtAlignment(d.alignment)});
   model_->SetColumns(std::move(columns));
 
-  QHeaderView* header = listView_->header();
-  hiddenWidths_.assign(built.columns.size(), 0);
-  // Widths first, then every column to its display position, leftmost first.
-  for (std::size_t i = 0; i < built.columns.size(); ++i) {
-    const int width = std::max(built.columns[i].width, 0);
-    hiddenWidths_[i] = width;
-    header->resizeSection(static_cast<int>(i), width);
-  }
-  std::vector<int> byPosition(built.columns.size(), -1);
-  for (std::size_t i = 0; i < built.columns.size(); ++i) {
-    const int p = built.columns[i].displayPosition;
-    if (p >= 0 && static_cast<std::size_t>(p) < byPosition.size())
-      byPosition[p] = static_cast<int>(i);
-  }
-  for (std::size_t p = 0; p < byPosition.size(); ++p) {
-    if (byPosition[p] < 0) continue;
-    header->moveSection(header->visualIndex(byPosition[p]), static_cast<int>(p));
-  }
-  for (std::size_t i = 0; i < built.columns.size(); ++i)
-    header->setSectionHidden(static_cast<int>(i), !built.columns[i].shown);
+  headerState_->ApplyColumns(built.columns);
+  FitBuiltInWidths(built.columns);
 }
 
-void MainWindow::ApplyColumnVisibility(const std::vector<bool>& shown) {
-  QHeaderView* header = listView_->header();
-  for (std::size_t i = 0; i < shown.size() && static_cast<int>(i) < header->count(); ++i) {
-    const int column = static_cast<int>(i);
-    const bool wasHidden = header->isSectionHidden(column);
-    header->setSectionHidden(column, !shown[i]);
-    if (wasHidden && shown[i] && header->sectionSize(column) == 0)
-      header->resizeSection(column, hiddenWidths_[i]);
-  }
+void MainWindow::FitBuiltInWidths(const std::vector<ColumnDescription>& columns) {
+  for (std::size_t i = 0; i < columns.size(); ++i) FitBuiltInWidth(static_cast<int>(i), columns[i]);
 }
 
-std::unique_ptr<QMenu> MainWindow::MakeColumnMenu() {
-  auto menu = std::make_unique<QMenu>(this);
-  menu->setObjectName(QStringLiteral("ColumnMenu"));
-  const QHeaderView* header = listView_->header();
-  int shownCount = 0;
-  for (int i = 0; i < header->count(); ++i) shownCount += header->isSectionHidden(i) ? 0 : 1;
-  // The columns as they stand, left to right.
-  for (int position = 0; position < header->count(); ++position) {
-    const int column = header->logicalIndex(position);
-    const bool shown = !header->isSectionHidden(column);
-    QAction* action =
-        menu->addAction(model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
-    action->setCheckable(true);
-    action->setChecked(shown);
-    action->setEnabled(!shown || shownCount > 1);
-    connect(action, &QAction::toggled, this,
-            [this, column](bool checked) { ShowColumn(column, checked); });
-  }
-  std::vector<ColumnKind> toAdd;
-  Guarded([&] { toAdd = ctrl_->ColumnsToAdd(); });
-  if (!toAdd.empty()) menu->addSeparator();
-  for (const ColumnKind kind : toAdd) {
-    QAction* action = menu->addAction(FromCore(std::string(ColumnNames[IndexOf(kind)])));
-    action->setCheckable(true);
-    connect(action, &QAction::toggled, this, [this, kind](bool) { AddColumn(kind); });
-  }
-  return menu;
-}
-
-void MainWindow::ShowColumn(int column, bool shown) {
-  std::vector<bool> visible;
-  const QHeaderView* header = listView_->header();
-  for (int i = 0; i < header->count(); ++i) visible.push_back(!header->isSectionHidden(i));
-  if (column < 0 || static_cast<std::size_t>(column) >= visible.size()) return;
-  visible[static_cast<std::size_t>(column)] = shown;
-  ApplyColumnVisibility(visible);
+void MainWindow::FitBuiltInWidth(int column, const ColumnDescription& c) {
+  if (BuiltInColumnWidth(c.caption) != c.width) return;
+  // Room beside a cell's text: the item's margins and the grid line.
+  const QFontMetrics cellFont = listView_->fontMetrics();
+  const int cellMargin =
+      2 * (listView_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, listView_) + 1) +
+      4;
+  // Beside a caption: the section's padding and the sort indicator.
+  const QFontMetrics headerFont = listView_->header()->fontMetrics();
+  const int captionMargin = 8 + 2 * headerFont.height();
+  int width = headerFont.horizontalAdvance(FromCore(c.caption)) + captionMargin;
+  for (const std::string& text : WidestCellTexts(c.kind, settings_))
+    width = std::max(width, cellFont.horizontalAdvance(FromCore(text)) + cellMargin);
+  headerState_->Widen(column, width);
 }
 
 void MainWindow::AddColumn(ColumnKind kind) {
   Guarded([&] {
     const ColumnDescription added = ctrl_->AddColumn(kind);
     model_->AppendColumn({FromCore(added.caption), added.kind, QtAlignment(added.alignment)});
-    QHeaderView* header = listView_->header();
-    const int column = header->count() - 1;
-    hiddenWidths_.push_back(std::max(added.width, 0));
-    header->resizeSection(column, hiddenWidths_.back());
-    header->setSectionHidden(column, false);
+    const int column = listView_->header()->count() - 1;
+    headerState_->AppendColumn(added.width);
+    FitBuiltInWidth(column, added);
   });
 }
 
 std::vector<ColumnLayout> MainWindow::CurrentColumnLayout() const {
-  const QHeaderView* header = listView_->header();
-  std::vector<ColumnLayout> layout;
-  for (int i = 0; i < header->count(); ++i) {
-    ColumnLayout c;
-    c.shown = !header->isSectionHidden(i);
-    c.width = c.shown ? header->sectionSize(i) : hiddenWidths_[static_cast<std::size_t>(i)];
-    c.displayPosition = header->visualIndex(i);
-    layout.push_back(c);
-  }
-  return layout;
+  return headerState_->CurrentLayout();
 }
 
 void MainWindow::ExpandOpenNodes(int firstTop, int lastTop) {
@@ -452,15 +529,13 @@ void MainWindow::ExpandOpenNodes(int firstTop, int lastTop) {
   }
 }
 
-void MainWindow::ShowSortIndicator() {
-  listView_->header()->setSortIndicator(
-      ctrl_->SortColumn,
-      ctrl_->SortDirection == SortOrder::Ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
-}
-
 void MainWindow::SortList() {
   ReorderScope announce(*model_);
   ctrl_->SortTree();
+}
+
+QString MainWindow::StartFolder() const {
+  return !lastFolder_.isEmpty() && QDir(lastFolder_).exists() ? lastFolder_ : QDir::homePath();
 }
 
 QToolButton* MainWindow::Button(const QString& objectName) const {
@@ -485,14 +560,36 @@ void MainWindow::Guarded(const std::function<void()>& command) {
   }
 }
 
+void MainWindow::ApplyColours() {
+  const ListColours colours = ListColoursFor(palette());
+  model_->SetCheckedRowColour(colours.checkedRow);
+  listView_->SetColours(colours);
+  modeBar_->SetColours(colours);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+    ApplyColours();
+}
+
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  if (const QScreen* screen = this->screen()) {
+  // Where it was when the program last closed, if that is still on a screen; else centred.
+  const QRect saved =
+      place_ ? QRect(place_->left, place_->top, place_->width, place_->height) : QRect();
+  bool onScreen = false;
+  for (const QScreen* screen : QGuiApplication::screens())
+    onScreen = onScreen || (saved.isValid() && screen->availableGeometry().intersects(saved));
+  if (onScreen) {
+    move(saved.topLeft());
+  } else if (const QScreen* screen = this->screen()) {
     const QRect area = screen->availableGeometry();
     move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
   }
+  if (place_ && place_->maximized) setWindowState(windowState() | Qt::WindowMaximized);
   if (!startProblem_.empty()) {
     const QString text = FromCore(startProblem_) +
                          QStringLiteral("\n\nThe built-in default columns are used for this run.");
@@ -502,9 +599,16 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!ConfirmLosingPreviews(QStringLiteral("Quit anyway?"))) {
+    event->ignore();
+    return;
+  }
   if (!layoutSaved_) {
     layoutSaved_ = true;
-    Guarded([&] { ctrl_->SaveColumnLayout(CurrentColumnLayout()); });
+    Guarded([&] {
+      WriteWindowPlace(ctrl_->ColumnStore().Root(), CurrentPlace());
+      ctrl_->SaveColumnLayout(CurrentColumnLayout());
+    });
   }
   wait_->ShowWaitWindow(false);
   QMainWindow::closeEvent(event);
@@ -513,90 +617,134 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // ---- Commands ----
 
 void MainWindow::AddFiles() {
-  const QStringList files = ask_.chooseFiles(this);
+  const QStringList files = ask_.chooseFiles(this, StartFolder());
   if (files.isEmpty()) return;
+  lastFolder_ = QFileInfo(files.front()).absolutePath();
+  // A few chosen files are read at once, without the wait window.
   Guarded([&] {
-    UpdateBracket bracket(catalogue_);
-    for (const QString& f : files) AddFileEntry(PathBytes(f), catalogue_, settings_);
+    // A path already in the list is not added again.
+    PathsRead read = ReadPaths(PathsNotListed(catalogue_, PathList(files)), settings_);
+    AttachPaths(catalogue_, read);
   });
 }
 
 void MainWindow::AddFolder() {
-  const QString folder = ask_.chooseFolder(this);
-  Guarded([&] {
-    if (!folder.isEmpty()) {
-      wait_->SetWaitText(QStringLiteral("Loading info.."));
-      FolderTree tree;
-      const std::string path = PathBytes(folder);
-      const bool cancelled = BackgroundWork::Run(
-          *wait_,
-          [&](const ProgressCallback& progress) {
-            tree = ReadFolderTree(path, settings_, progress);
-          },
-          ItemCounter(settings_));
-      if (!cancelled && !tree.summary.cancelled) {
-        AttachFolderTree(catalogue_, tree);
-        const std::string problems = DescribeReadProblems(tree.summary);
-        if (!problems.empty()) ShowError(FromCore(problems));
-      }
-    }
-  });
+  const QString folder = ask_.chooseFolder(this, StartFolder());
+  if (!folder.isEmpty()) {
+    lastFolder_ = folder;
+    wait_->SetWaitText(QStringLiteral("Loading info.."));
+    ReadAndAttach({folder});
+  }
   // Also after a cancelled dialog or a cancelled read, the list is sorted.
   Guarded([&] { SortList(); });
 }
 
 void MainWindow::AddDroppedPaths(const QStringList& paths) {
-  if (paths.isEmpty()) return;
-  // Every dropped item is read off the GUI thread, then all are added in drop order in one
-  // update. Cancel adds nothing.
-  struct Item {
-    std::optional<FileEntry> file;
-    FolderTree folder;
-    bool isFolder = false;
-  };
-  std::vector<Item> items(static_cast<std::size_t>(paths.size()));
-  std::vector<std::string> bytes;
-  for (qsizetype i = 0; i < paths.size(); ++i) {
-    const QFileInfo info(paths[i]);
-    bytes.push_back(PathBytes(paths[i]));
-    items[static_cast<std::size_t>(i)].isFolder = info.isDir() && !info.isSymLink();
-  }
+  if (!paths.isEmpty()) ReadAndAttach(paths);
+}
+
+void MainWindow::ReadAndAttach(const QStringList& paths) {
+  // Every item is read off the GUI thread, then all are added in the order given in one update.
+  // Cancel adds nothing.
   Guarded([&] {
-    std::size_t before = 0;
+    // A path already in the list, at any depth, is not added again.
+    const std::vector<std::string> bytes = PathsNotListed(catalogue_, PathList(paths));
+    if (bytes.empty()) return;
+    PathsRead read;
     const bool cancelled = BackgroundWork::Run(
         *wait_,
-        [&](const ProgressCallback& progress) {
-          const ProgressCallback overall = [&](std::size_t n) { return progress(before + n); };
-          for (std::size_t i = 0; i < items.size(); ++i) {
-            if (items[i].isFolder) {
-              items[i].folder = ReadFolderTree(bytes[i], settings_, overall);
-              if (items[i].folder.summary.cancelled) return;
-              before += items[i].folder.summary.entries;
-            } else {
-              items[i].file = ReadFileEntry(bytes[i], settings_);
-              if (!progress(++before)) return;
-            }
-          }
-        },
+        [&](const ProgressCallback& progress) { read = ReadPaths(bytes, settings_, progress); },
         ItemCounter(settings_));
-    if (cancelled) return;
-    UpdateBracket bracket(catalogue_);
+    if (cancelled || read.cancelled) return;
+    AttachPaths(catalogue_, read);
     std::string problems;
-    for (Item& item : items) {
-      if (item.isFolder) {
-        if (item.folder.summary.cancelled) return;
-        AttachFolderTree(catalogue_, item.folder);
-        const std::string p = DescribeReadProblems(item.folder.summary);
-        if (!p.empty()) problems += (problems.empty() ? "" : "\n") + p;
-      } else if (item.file) {
-        catalogue_.AddTopLevel(std::move(*item.file));
-      }
+    for (const PathRead& one : read.paths) {
+      const std::string p = DescribeReadProblems(one.summary);
+      if (!p.empty()) problems += (problems.empty() ? "" : "\n") + p;
     }
     if (!problems.empty()) ShowError(FromCore(problems));
   });
 }
 
-void MainWindow::ClearList() { catalogue_.Clear(); }
+void MainWindow::ClearList() {
+  if (!ConfirmLosingPreviews(QStringLiteral("Clear the list anyway?"))) return;
+  catalogue_.Clear();
+}
+
+bool MainWindow::ConfirmLosingPreviews(const QString& question) {
+  const std::size_t pending = CountEntries(catalogue_).pending;
+  if (pending == 0) return true;
+  const QString text =
+      (pending == 1 ? QStringLiteral("1 entry has new times that are not applied yet.")
+                    : QStringLiteral("%1 entries have new times that are not applied yet.")
+                          .arg(FromCore(GroupedNumber(pending, settings_)))) +
+      QLatin1Char(' ') + question;
+  return ask_.confirm(this, text);
+}
+
+void MainWindow::SetAllChecked(bool checked) {
+  CheckAllBox()->setChecked(checked);
+  CheckAll(catalogue_, checked);
+}
+
+std::vector<CatalogueNode*> MainWindow::SelectedNodes() const {
+  std::vector<CatalogueNode*> nodes;
+  for (const QModelIndex& i : listView_->selectionModel()->selectedRows(0))
+    if (CatalogueNode* n = model_->NodeOf(i)) nodes.push_back(n);
+  return nodes;
+}
+
+void MainWindow::SetSelectedChecked(bool checked) {
+  SetCheckedWithChildren(catalogue_, SelectedNodes(), checked);
+}
+
+void MainWindow::ToggleSelectedChecks() { ToggleChecked(catalogue_, SelectedNodes()); }
+
+void MainWindow::RemoveSelectedRows() { model_->RemoveNodes(SelectedNodes()); }
+
+void MainWindow::OpenContainingFolder() {
+  const CatalogueNode* node = model_->NodeOf(listView_->currentIndex());
+  if (node == nullptr) return;
+  const QString path = QFile::decodeName(QByteArray::fromStdString(node->entry.FullPath()));
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+}
+
+void MainWindow::ShowRowMenu(const QPoint& at) {
+  if (!listView_->indexAt(at).isValid()) return;
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("RowMenu"));
+  for (const char* name : {"actCheckSelected", "actUncheckSelected", "actRemoveSelected"})
+    menu.addAction(MenuAction(QString::fromLatin1(name)));
+  menu.addSeparator();
+  QAction* open = menu.addAction(QStringLiteral("Open Containing &Folder"));
+  open->setObjectName(QStringLiteral("actOpenFolder"));
+  connect(open, &QAction::triggered, this, [this] { OpenContainingFolder(); });
+  ask_.runMenu(menu, listView_->viewport()->mapToGlobal(at));
+}
+
+void MainWindow::ShowHeaderMenu(const QPoint& at) {
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("HeaderMenu"));
+  FillColumnsMenu(menu);
+  ask_.runMenu(menu, listView_->header()->mapToGlobal(at));
+}
+
+void MainWindow::ScheduleStatus() {
+  if (statusScheduled_) return;
+  statusScheduled_ = true;
+  QTimer::singleShot(0, this, [this] {
+    statusScheduled_ = false;
+    UpdateStatus();
+  });
+}
+
+void MainWindow::UpdateStatus() {
+  const CatalogueCounts counts = CountEntries(catalogue_);
+  statusPanel_->setText(
+      FromCore(ListCountsText(counts.entries, counts.checked, counts.pending, settings_)));
+}
+
+QString MainWindow::StatusText() const { return statusPanel_->text(); }
 
 void MainWindow::ExitProgram() { close(); }
 
@@ -612,7 +760,13 @@ void MainWindow::ApplyPreviews() {
           result = ctrl_->WriteApplySnapshot(snapshot, progress);
         },
         ItemCounter(settings_));
-    ShowError(FromCore(ctrl_->FinishApply(snapshot, result)));
+    ctrl_->FinishApply(snapshot, result);
+    ApplyReportView report;
+    report.text = FromCore(ApplyReportWithOutcome(snapshot, result, settings_));
+    for (const std::string& line : ApplyFailureLines(snapshot, result))
+      report.failures << FromCore(line);
+    report.warning = !report.failures.isEmpty() || result.cancelled;
+    ask_.showReport(this, report);
   });
 }
 
@@ -635,7 +789,7 @@ void MainWindow::UndoLastApply() {
   });
 }
 
-void MainWindow::CheckAllToggled() { CheckAll(catalogue_, cbCheckAll_->isChecked()); }
+void MainWindow::CheckAllToggled() { CheckAll(catalogue_, CheckAllBox()->isChecked()); }
 
 template <typename Dialog>
 void MainWindow::StartCreateTime(Dialog& dialog) {
@@ -692,16 +846,43 @@ void MainWindow::CopyOtherTime() {
 
 void MainWindow::CopyRelated() {
   CopyRelatedDialog dialog;
-  dialog.SetFolderChooser([this](QWidget* parent) { return ask_.chooseFolder(parent); });
+  dialog.SetFolderChooser([this](QWidget* parent) {
+    const QString folder = ask_.chooseFolder(parent, StartFolder());
+    if (!folder.isEmpty()) lastFolder_ = folder;
+    return folder;
+  });
   dialog.SetMessageSink(
       [this](QWidget* parent, const QString& text) { ask_.showMessage(parent, text); });
   StartCreateTime(dialog);
   if (ask_.runDialog(dialog) != QDialog::Accepted) return;
+  const PerKind<bool> take = dialog.GetTakePart();
+  if (!AnyKind(take)) return;  // nothing to copy: no search either
   Guarded([&] {
-    const RelatedFilesResult result =
-        ctrl_->CopyFromRelatedFiles(dialog.GetTakePart(), dialog.GetFolder());
-    ApplyColumnVisibility(result.columnShown);
+    const std::string folder = dialog.GetFolder();
+    const RelatedMatchRule rule = dialog.GetMatchRule();
+    // The search runs off the GUI thread; the list cannot change meanwhile, as the wait window
+    // takes all input.
+    RelatedSearch search;
+    const QString before = wait_->WaitText();
+    wait_->SetWaitText(QStringLiteral("Searching for related files.."));
+    bool cancelled = false;
+    try {
+      cancelled = BackgroundWork::Run(
+          *wait_,
+          [&](const ProgressCallback& progress) {
+            search = ctrl_->SearchRelatedFiles(folder, rule, progress);
+          },
+          ItemCounter(settings_));
+    } catch (...) {
+      wait_->SetWaitText(before);
+      throw;
+    }
+    wait_->SetWaitText(before);
+    if (cancelled || search.cancelled) return;
+    const RelatedFilesResult result = ctrl_->FinishCopyFromRelatedFiles(take, std::move(search));
+    headerState_->ApplyVisibility(result.columnShown);
     if (!result.columnProblem.empty()) ShowError(FromCore(result.columnProblem));
+    if (!result.searchNote.empty()) ShowError(FromCore(result.searchNote));
   });
 }
 

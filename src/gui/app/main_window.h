@@ -12,8 +12,13 @@
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/regional_settings.h"
 #include "core/columns/config_store.h"
+#include "core/columns/window_place.h"
 #include "core/controller/list_controller.h"
 #include "gui/app/catalogue_model.h"
+#include "gui/app/command_bar.h"
+#include "gui/app/file_list_view.h"
+#include "gui/app/mode_bar.h"
+#include "gui/ui/apply_report_dialog.h"
 
 class QAction;
 class QCheckBox;
@@ -25,6 +30,7 @@ class QTreeView;
 
 namespace stampwright::gui {
 
+class ColumnHeaderState;
 class WaitWindow;
 
 // The program's main window: the command bar, the change-mode bar, the file list and the status
@@ -41,17 +47,26 @@ class MainWindow : public QMainWindow {
 
   // The window's questions and messages, replaceable so that tests can answer them.
   struct Interaction {
-    std::function<QStringList(QWidget* parent)> chooseFiles;
-    std::function<QString(QWidget* parent)> chooseFolder;  // empty: cancelled
-    std::function<int(QDialog& dialog)> runDialog;         // the dialog's result code
+    // Each file or folder dialog starts in the folder given (see StartFolder).
+    std::function<QStringList(QWidget* parent, const QString& start)> chooseFiles;
+    std::function<QString(QWidget* parent, const QString& start)> chooseFolder;  // empty: cancelled
+    std::function<int(QDialog& dialog)> runDialog;  // the dialog's result code
     std::function<void(QWidget* parent, const QString& text)> showMessage;
     std::function<bool(QWidget* parent, const QString& question)> confirm;  // true: go ahead
+    // The closing report of an apply.
+    std::function<void(QWidget* parent, const ApplyReportView& report)> showReport;
+    // A context menu at a place on the screen.
+    std::function<void(QMenu& menu, const QPoint& at)> runMenu;
   };
 
   explicit MainWindow(Options options = {}, QWidget* parent = nullptr);
   ~MainWindow() override;
 
   Interaction& Ask() { return ask_; }
+
+  // Where the next file or folder dialog starts: the folder last chosen in one, else the home
+  // folder.
+  QString StartFolder() const;
 
   // The commands.
   void AddFiles();
@@ -69,6 +84,14 @@ class MainWindow : public QMainWindow {
   void ShowAbout();
   void ShowHelp();
   void UndoLastApply();
+  void SetAllChecked(bool checked);       // "Check All" / "Uncheck All"; the box follows
+  void SetSelectedChecked(bool checked);  // the selected rows with everything below them
+  void ToggleSelectedChecks();            // Space: each selected row flips
+  void RemoveSelectedRows();
+  void OpenContainingFolder();  // of the current row
+
+  // What the status bar says of the list.
+  QString StatusText() const;
 
   // Parts that tests and the screenshot tour look at.
   Catalogue& GetCatalogue() { return catalogue_; }
@@ -77,7 +100,7 @@ class MainWindow : public QMainWindow {
   CatalogueModel& Model() { return *model_; }
   QTreeView* ListView() const { return listView_; }
   WaitWindow& WaitForm() const { return *wait_; }
-  QCheckBox* CheckAllBox() const { return cbCheckAll_; }
+  QCheckBox* CheckAllBox() const { return modeBar_->CheckAllBox(); }
   QToolButton* Button(const QString& objectName) const;
   QAction* MenuAction(const QString& objectName) const;
   const std::vector<QAction*>& MenuActions() const { return menuActions_; }
@@ -85,12 +108,9 @@ class MainWindow : public QMainWindow {
   // The current layout of the list's columns, column i first.
   std::vector<ColumnLayout> CurrentColumnLayout() const;
 
-  // The header's menu: one checkable item per column, shown or not (the last one shown cannot
-  // be hidden), then the columns the configuration does not describe yet, to be added.
-  std::unique_ptr<QMenu> MakeColumnMenu();
-
  protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
@@ -101,12 +121,34 @@ class MainWindow : public QMainWindow {
   class Cells;
 
   void BuildLayout();
+  std::vector<BarCommand> CommandBarCommands();
+  std::vector<BarCommand> ModeBarCommands();
+  void BuildList(QWidget* parent);
   void CreateMenuActions();
   void InitColumns();
-  void ApplyColumnVisibility(const std::vector<bool>& shown);
-  void ShowColumn(int column, bool shown);
+  // The size, sort column and last folder of the window's last run (the place follows at the
+  // first showing).
+  void RestorePlace();
+  WindowPlace CurrentPlace() const;
+  // Columns whose widths are still the built-in ones get room for their captions and for the
+  // widest texts of the locale in the list's font; widths the user has set stay as they are.
+  void FitBuiltInWidths(const std::vector<ColumnDescription>& columns);
+  void FitBuiltInWidth(int column, const ColumnDescription& description);
+  // The list, its header and the change-mode bar in the colours of the current palette.
+  void ApplyColours();
+  // One checkable item per column (the last one shown cannot be hidden), then the columns the
+  // configuration does not describe yet, to be added.
+  void FillColumnsMenu(QMenu& menu);
   void AddColumn(ColumnKind kind);
-  void ShowSortIndicator();
+  void ShowRowMenu(const QPoint& at);
+  void ShowHeaderMenu(const QPoint& at);
+  std::vector<CatalogueNode*> SelectedNodes() const;
+  // Whether to go on when entries hold new times not yet applied (asks only then).
+  bool ConfirmLosingPreviews(const QString& question);
+  void ScheduleStatus();
+  void UpdateStatus();
+  // Reads the paths off the GUI thread with the wait window and adds them (see ReadPaths).
+  void ReadAndAttach(const QStringList& paths);
   void ExpandOpenNodes(int firstTop, int lastTop);
   void SortList();
   void ShowError(const QString& text);
@@ -123,14 +165,18 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<ListController> ctrl_;
   std::unique_ptr<Cells> cells_;
   CatalogueModel* model_ = nullptr;
-  QTreeView* listView_ = nullptr;
+  FileListView* listView_ = nullptr;
   QWidget* listViewport_ = nullptr;  // drops on the list are the window's drops
   WaitWindow* wait_ = nullptr;
-  QCheckBox* cbCheckAll_ = nullptr;
+  ModeBar* modeBar_ = nullptr;
+  ColumnHeaderState* headerState_ = nullptr;
   QLabel* statusPanel_ = nullptr;
   std::vector<QAction*> menuActions_;
-  std::vector<int> hiddenWidths_;  // the width of each column while it is hidden
-  std::string startProblem_;       // told once, when the window is first shown
+  QMenu* columnsMenu_ = nullptr;
+  bool statusScheduled_ = false;
+  std::optional<WindowPlace> place_;  // as the last run left the window
+  QString lastFolder_;                // the folder last chosen in a file or folder dialog
+  std::string startProblem_;          // told once, when the window is first shown
   bool shown_ = false;
   bool layoutSaved_ = false;
   Interaction ask_;

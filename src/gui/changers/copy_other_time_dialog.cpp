@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "gui/ui/dialog_parts.h"
+#include "gui/ui/fit_contents.h"
 
 namespace stampwright::gui {
 
@@ -45,6 +46,7 @@ CopyOtherTimeDialog::CopyOtherTimeDialog(QWidget* parent) : QDialog(parent) {
   connect(buttons.ok, &QPushButton::clicked, this, &QDialog::accept);
   order << buttons.ok << buttons.cancel;
   for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+  FitToContents(this);
 }
 
 PerKind<bool> CopyOtherTimeDialog::GetTakePart() const {

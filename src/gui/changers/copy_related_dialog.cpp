@@ -8,20 +8,20 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+
+#include "gui/ui/fit_contents.h"
 
 namespace stampwright::gui {
 
-QString ChooseFolderFromTop(QWidget* parent) {
-  return QFileDialog::getExistingDirectory(parent, QString(), QDir::rootPath(),
-                                           QFileDialog::ShowDirsOnly);
-}
-
 CopyRelatedDialog::CopyRelatedDialog(QWidget* parent)
-    : QDialog(parent), chooseFolder_(&ChooseFolderFromTop) {
+    : QDialog(parent), chooseFolder_([](QWidget* p) { return ChooseFolder(p, QDir::homePath()); }) {
   setObjectName(QStringLiteral("TfmFileChanger"));
+  // Below the times to copy, the two ways of pairing entries with found items: 46 pixels more
+  // than the dialog had before there was a choice.
   MakeFixedDialog(this, QStringLiteral("Copy file date from another file with the same name"), 353,
-                  230);
-  QFrame* panel = MakeBevelPanel(this, 10, 13, 335, 173);
+                  276);
+  QFrame* panel = MakeBevelPanel(this, 10, 13, 335, 219);
 
   auto* label = new QLabel(QStringLiteral("Open folder to find files with the same name:"), panel);
   label->setObjectName(QStringLiteral("Label1"));
@@ -33,9 +33,13 @@ CopyRelatedDialog::CopyRelatedDialog(QWidget* parent)
   button1_ = new QPushButton(QStringLiteral("Open Folder"), panel);
   button1_->setObjectName(QStringLiteral("Button1"));
   button1_->setGeometry(239, 27, 84, 25);
+  // Not the button Enter presses: once a folder is chosen, Enter is for OK.
+  button1_->setAutoDefault(false);
   connect(button1_, &QPushButton::clicked, this, [this] {
     const QString folder = chooseFolder_(this);
-    if (!folder.isEmpty()) folderEdit_->setText(QDir::toNativeSeparators(folder));
+    if (folder.isEmpty()) return;
+    folderEdit_->setText(QDir::toNativeSeparators(folder));
+    ok_->setFocus(Qt::OtherFocusReason);
   });
 
   auto* checkPanel = new QFrame(panel);
@@ -70,14 +74,34 @@ CopyRelatedDialog::CopyRelatedDialog(QWidget* parent)
   memo->setGeometry(184, 61, 145, 103);
   memo->setFocusPolicy(Qt::NoFocus);
 
-  createRow_ = {checks_[0], MakeCreateNote(this, 10, 188, 175, 40)};
-  const OkCancel buttons = MakeOkCancel(this, 187, 197);
+  matchByName_ =
+      new QRadioButton(QStringLiteral("Match by &name anywhere below the folder"), panel);
+  matchByName_->setObjectName(QStringLiteral("rbMatchName"));
+  matchByName_->setToolTip(
+      QStringLiteral("Each checked entry takes the times of the last item of the same name found "
+                     "anywhere below the folder"));
+  matchByName_->setGeometry(10, 172, 315, 20);
+  matchByName_->setChecked(true);
+  matchByPath_ = new QRadioButton(QStringLiteral("Match by &path below the folder"), panel);
+  matchByPath_->setObjectName(QStringLiteral("rbMatchPath"));
+  matchByPath_->setToolTip(
+      QStringLiteral("Each checked entry takes the times of the item at the same path below the "
+                     "folder as the entry has below its top folder in the list (for mirrored "
+                     "trees)"));
+  matchByPath_->setGeometry(10, 194, 315, 20);
+
+  createRow_ = {checks_[0], MakeCreateNote(this, 10, 234, 175, 40)};
+  const OkCancel buttons = MakeOkCancel(this, 187, 243);
+  ok_ = buttons.ok;
   connect(buttons.ok, &QPushButton::clicked, this, &CopyRelatedDialog::accept);
   setTabOrder(button1_, checks_[0]);
   setTabOrder(checks_[0], checks_[1]);
   setTabOrder(checks_[1], checks_[2]);
-  setTabOrder(checks_[2], buttons.ok);
+  setTabOrder(checks_[2], matchByName_);
+  setTabOrder(matchByName_, matchByPath_);
+  setTabOrder(matchByPath_, buttons.ok);
   setTabOrder(buttons.ok, buttons.cancel);
+  FitToContents(this);
 }
 
 void CopyRelatedDialog::accept() {
@@ -90,6 +114,10 @@ void CopyRelatedDialog::accept() {
 
 PerKind<bool> CopyRelatedDialog::GetTakePart() const {
   return {checks_[0]->isChecked(), checks_[1]->isChecked(), checks_[2]->isChecked()};
+}
+
+RelatedMatchRule CopyRelatedDialog::GetMatchRule() const {
+  return matchByPath_->isChecked() ? RelatedMatchRule::Path : RelatedMatchRule::Name;
 }
 
 std::string CopyRelatedDialog::GetFolder() const {

@@ -7,12 +7,14 @@
 #include <QDialog>
 
 #include "core/catalogue/time_kind.h"
+#include "core/changers/related_files.h"
 #include "gui/ui/dialog_parts.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 
 namespace stampwright::gui {
 
@@ -31,6 +33,10 @@ class CopyRelatedDialog : public QDialog {
   void SetMessageSink(MessageSink sink) { message_ = std::move(sink); }
 
   PerKind<bool> GetTakePart() const;
+  // How found items are paired with the entries: by name (the default) or by path.
+  RelatedMatchRule GetMatchRule() const;
+  QRadioButton* MatchByPathButton() const { return matchByPath_; }
+  QRadioButton* MatchByNameButton() const { return matchByName_; }
   // The folder box without leading and trailing spaces and control characters, as path bytes.
   std::string GetFolder() const;
 
@@ -48,12 +54,11 @@ class CopyRelatedDialog : public QDialog {
   CreateTimeRow createRow_;
   QLineEdit* folderEdit_;
   QPushButton* button1_;
+  QPushButton* ok_ = nullptr;
+  QRadioButton* matchByName_;
+  QRadioButton* matchByPath_;
   FolderChooser chooseFolder_;
   MessageSink message_ = DefaultMessageSink();
 };
-
-// The folder dialog of the program: folders only, starting at the top of the file system every
-// time, never at a folder chosen before.
-QString ChooseFolderFromTop(QWidget* parent);
 
 }  // namespace stampwright::gui

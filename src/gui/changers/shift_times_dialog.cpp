@@ -9,6 +9,8 @@
 
 #include "gui/changers/piece_field.h"
 
+#include "gui/ui/fit_contents.h"
+
 namespace stampwright::gui {
 
 namespace {
@@ -69,6 +71,7 @@ ShiftTimesDialog::ShiftTimesDialog(QWidget* parent) : QDialog(parent) {
   connect(buttons.ok, &QPushButton::clicked, this, &QDialog::accept);
   order << buttons.ok << buttons.cancel;
   for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+  FitToContents(this);
 }
 
 void ShiftTimesDialog::accept() {

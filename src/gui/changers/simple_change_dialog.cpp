@@ -8,6 +8,7 @@
 #include <QTimeEdit>
 
 #include "gui/ui/dialog_parts.h"
+#include "gui/ui/fit_contents.h"
 #include "gui/ui/picker_patterns.h"
 
 namespace stampwright::gui {
@@ -61,6 +62,7 @@ SimpleChangeDialog::SimpleChangeDialog(const RegionalSettings& settings, DateTim
                       rows_[0].time,  rows_[1].date,  rows_[1].time,  rows_[2].date,
                       rows_[2].time,  buttons.ok,     buttons.cancel};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  FitToContents(this);
 }
 
 void SimpleChangeDialog::showEvent(QShowEvent* event) {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPalette>
 #include <QTimer>
 #include <QTreeView>
 
@@ -24,6 +25,26 @@ void Settle() {
 void Save(QWidget& w, const QString& folder, const QString& name) {
   Settle();
   w.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+// A dark theme as desktops ship them (the colours of KDE's Breeze Dark).
+QPalette DarkPalette() {
+  QPalette p;
+  const QColor window(49, 54, 59), text(239, 240, 241);
+  p.setColor(QPalette::Window, window);
+  p.setColor(QPalette::WindowText, text);
+  p.setColor(QPalette::Base, QColor(35, 38, 41));
+  p.setColor(QPalette::AlternateBase, window);
+  p.setColor(QPalette::Text, text);
+  p.setColor(QPalette::Button, window);
+  p.setColor(QPalette::ButtonText, text);
+  p.setColor(QPalette::Highlight, QColor(61, 174, 233));
+  p.setColor(QPalette::HighlightedText, QColor(252, 252, 252));
+  p.setColor(QPalette::Link, QColor(41, 128, 185));
+  p.setColor(QPalette::PlaceholderText, QColor(161, 169, 177));
+  p.setColor(QPalette::ToolTipBase, window);
+  p.setColor(QPalette::ToolTipText, text);
+  return p;
 }
 
 void Tour(MainWindow& window) {
@@ -78,6 +99,10 @@ void Tour(MainWindow& window) {
   accept = true;
   window.SimpleChange();
   Save(window, folder, QStringLiteral("main-window-preview"));
+
+  // The same list under a dark theme: every colour of the list comes from the palette then.
+  QApplication::setPalette(DarkPalette());
+  Save(window, folder, QStringLiteral("main-window-dark"));
 
   QApplication::quit();
 }

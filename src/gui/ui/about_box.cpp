@@ -3,18 +3,26 @@
 #include <QLabel>
 
 #include "generated/version.h"
+#include "gui/ui/fit_contents.h"
 #include "gui/ui/links.h"
+#include "gui/ui/list_colours.h"
 
 namespace stampwright::gui {
 
 namespace {
 
+// Blue as the links of the box have always been; the desktop's own link colour on a dark theme,
+// where that blue cannot be read.
+QColor LinkColour(const QPalette& palette) {
+  return IsDarkPalette(palette) ? palette.color(QPalette::Link) : QColor(0, 0, 255);
+}
+
 QLabel* LinkLabel(QWidget* parent, const QString& text, const QString& name, QRect geometry,
                   bool (*open)()) {
   auto* label = new QLabel(parent);
   label->setObjectName(name);
-  label->setText(
-      QStringLiteral("<a href=\"#\" style=\"color:#0000ff\">%1</a>").arg(text.toHtmlEscaped()));
+  label->setText(QStringLiteral("<a href=\"#\" style=\"color:%1\">%2</a>")
+                     .arg(LinkColour(parent->palette()).name(), text.toHtmlEscaped()));
   label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
   label->setCursor(Qt::PointingHandCursor);
   QFont f = label->font();
@@ -58,6 +66,9 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
   mailLink_ = LinkLabel(this, kMailAddress, QStringLiteral("Label7"),
                         QRect(mailCaption->geometry().right() + 4, 99, 180, mailCaption->height()),
                         &OpenMailLink);
+  // The title is set again at every showing; here it gives the box its measure.
+  titleLabel_->setText(QStringLiteral("Orvel Stampwright " STAMPWRIGHT_VERSION));
+  FitToContents(this);
 }
 
 void AboutBox::showEvent(QShowEvent* event) {

@@ -1,8 +1,12 @@
 #include "gui/ui/dialog_parts.h"
 
+#include "gui/ui/fit_contents.h"
+
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
@@ -44,8 +48,9 @@ QLabel* MakeCreateNote(QWidget* parent, int left, int top, int width, int height
   note->setObjectName(QStringLiteral("CreateTimeNote"));
   note->setWordWrap(true);
   note->setGeometry(left, top, width, height);
+  // A quieter text than the labels', in whatever colours the desktop uses.
   QPalette p = note->palette();
-  p.setColor(QPalette::WindowText, QColor(90, 90, 90));
+  p.setColor(QPalette::WindowText, p.color(QPalette::PlaceholderText));
   note->setPalette(p);
   note->setToolTip(kCreateTimeNote);
   return note;
@@ -55,6 +60,7 @@ void CreateTimeRow::Start(bool checked, const QString& text) const {
   check->setChecked(checked);
   note->setText(text);
   note->setToolTip(text);
+  FitToContents(note->window());  // a longer note may need more lines
 }
 
 void MakeFixedDialog(QDialog* dialog, const QString& caption, int width, int height) {
@@ -69,6 +75,11 @@ QFont SmallFont(QFont base) {
                     QStringLiteral("Liberation Sans"), base.family()});
   base.setPointSize(8);
   return base;
+}
+
+QString ChooseFolder(QWidget* parent, const QString& start) {
+  const QString from = !start.isEmpty() && QDir(start).exists() ? start : QDir::homePath();
+  return QFileDialog::getExistingDirectory(parent, QString(), from, QFileDialog::ShowDirsOnly);
 }
 
 std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }

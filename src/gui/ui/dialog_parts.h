@@ -50,6 +50,10 @@ void MakeFixedDialog(QDialog* dialog, const QString& caption, int width, int hei
 // The windows' font: "MS Sans Serif" 8 pt where it exists, otherwise the desktop's font at 8 pt.
 QFont SmallFont(QFont base);
 
+// The folder dialog of the program: folders only, starting in start (the home folder when start
+// is empty or gone). An empty text when the user cancels.
+QString ChooseFolder(QWidget* parent, const QString& start);
+
 // Paths go to the core as the file system's own bytes.
 std::string PathBytes(const QString& path);
 // A text without leading and trailing spaces and control characters.

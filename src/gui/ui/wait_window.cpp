@@ -1,6 +1,7 @@
 #include "gui/ui/wait_window.h"
 
 #include "gui/ui/dialog_parts.h"
+#include "gui/ui/fit_contents.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -85,6 +86,7 @@ WaitWindow::WaitWindow(QWidget* placeOver)
     cancel_->setEnabled(false);
     emit cancelRequested();
   });
+  FitToContents(this);
 }
 
 void WaitWindow::ShowWaitWindow(bool visible) {

@@ -321,5 +321,61 @@ TEST_F(AddFilesTest, ATreeIsReadDetachedWithProgressAndAttachedInOneUpdateOrNotA
   list.RemoveObserver(&obs);
 }
 
+// Dropped, chosen or named paths: a folder with all below it, a file or link on its own, a path
+// that names nothing gives its reason; everything is attached in path order in one update, the
+// progress counts across paths, and a cancel anywhere attaches nothing.
+TEST_F(AddFilesTest, ReadPathsReadsEachPathInOrderAndAttachesAllOrNothing) {
+  const std::string top = t_.Folder("top");
+  t_.File("top/a", "12345");
+  t_.Folder("top/d");
+  t_.File("top/d/b", "1");
+  const std::string single = t_.File("single.txt", "abc");
+  const std::string link = t_.Link("link", top);
+  const std::vector<std::string> paths = {single, top, t_.Path("missing"), link, ""};
+
+  TimesAsRead kept;
+  std::vector<std::size_t> told;
+  PathsRead read = ReadPaths(
+      paths, settings_,
+      [&](std::size_t n) {
+        told.push_back(n);
+        return true;
+      },
+      &kept);
+  ASSERT_EQ(read.paths.size(), paths.size());
+  EXPECT_FALSE(read.cancelled);
+  EXPECT_EQ(read.entries, 6u);  // the file, the folder and its three, the link
+  EXPECT_EQ(told, (std::vector<std::size_t>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(kept.Size(), 6u);
+  EXPECT_EQ(read.paths[2].problem, "No such file or directory");
+  EXPECT_TRUE(read.paths[2].nodes.empty());
+  EXPECT_FALSE(read.paths[4].problem.empty());
+  for (std::size_t i : {0u, 1u, 3u}) EXPECT_TRUE(read.paths[i].problem.empty()) << i;
+
+  Catalogue list;
+  CountingObserver obs;
+  list.AddObserver(&obs);
+  AttachPaths(list, read);
+  ASSERT_EQ(obs.changes.size(), 1u);
+  EXPECT_EQ(obs.changes[0].appendedCount, 3u);
+  EXPECT_EQ(Names(list.TopLevel()), (std::vector<std::string>{"single.txt", "top", "link"}));
+  const CatalogueNode& folder = *list.TopLevel()[1];
+  EXPECT_TRUE(folder.expanded);
+  EXPECT_EQ(folder.entry.FileSize(), "6");
+  EXPECT_EQ(Child(folder, "d").Children().size(), 1u);
+  EXPECT_FALSE(list.TopLevel()[2]->entry.IsFolder());  // a link is never followed
+  EXPECT_EQ(list.TopLevel()[0]->entry.FileSize(), "3");
+
+  // A cancel in the first path, in the folder, or at the very last entry adds nothing.
+  for (std::size_t stopAt : {1u, 3u, 6u}) {
+    PathsRead cancelled = ReadPaths(paths, settings_, [&](std::size_t n) { return n < stopAt; });
+    EXPECT_TRUE(cancelled.cancelled) << stopAt;
+    AttachPaths(list, cancelled);
+  }
+  EXPECT_EQ(list.CountNodes(), 6u);
+  EXPECT_EQ(obs.changes.size(), 1u);
+  list.RemoveObserver(&obs);
+}
+
 }  // namespace
 }  // namespace stampwright

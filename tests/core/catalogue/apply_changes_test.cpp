@@ -236,5 +236,70 @@ TEST_F(ApplyChangesTest, AMergeIntoAListThatChangedMeanwhileLeavesForeignEntries
   EXPECT_TRUE(catalogue_.TopLevel()[0]->entry.CurrentTime(TimeKind::Write).empty());
 }
 
+// The window's report: the first line as it was, then how many written entries got times and how
+// many had them already; every failure can be had, not only the first twenty; the failed entries
+// keep a mark with the reason until the next change.
+TEST_F(ApplyChangesTest, TheOutcomeLineSeparatesWrittenTimesFromTimesAlreadyAsWanted) {
+  CatalogueNode& same1 = AddFile("same1");
+  CatalogueNode& same2 = AddFile("same2");
+  CatalogueNode& a = AddFile("a");
+  CatalogueNode& gone = AddFile("gone");
+  for (CatalogueNode* n : {&same1, &same2}) n->entry.PendingWrite = true;  // previews as they are
+  for (CatalogueNode* n : {&a, &gone}) SetNewWrite(*n);
+  unlink(gone.entry.FullPath().c_str());
+
+  const ApplySnapshot snapshot = ctrl_.TakeApplySnapshot();
+  const ApplyResult result = ctrl_.WriteApplySnapshot(snapshot);
+  const ApplyOutcome outcome = CountApplyOutcome(snapshot, result);
+  EXPECT_EQ(outcome.timesWritten, 1u);
+  EXPECT_EQ(outcome.alreadyAsWanted, 2u);
+  EXPECT_EQ(ApplyReportWithOutcome(snapshot, result, settings_),
+            "total file: 4; success changed file: 3;success rate: 75,00%\n"
+            "times written to 1 entry; 2 entries already had those times\n" +
+                gone.entry.FullPath() + ": No such file or directory");
+  EXPECT_EQ(ApplyFailureLines(snapshot, result),
+            std::vector<std::string>{gone.entry.FullPath() + ": No such file or directory"});
+  EXPECT_EQ(ApplyOutcomeLine({0, 1}),
+            "times written to 0 entries; 1 entry already had those times");
+
+  EXPECT_EQ(ctrl_.FinishApply(snapshot, result).find("times written"), std::string::npos);
+  ASSERT_NE(ctrl_.ApplyFailureOf(gone), nullptr);
+  EXPECT_EQ(*ctrl_.ApplyFailureOf(gone), "No such file or directory");
+  EXPECT_EQ(ctrl_.ApplyFailureOf(a), nullptr);
+  EXPECT_EQ(ctrl_.ApplyFailureCount(), 1u);
+
+  // Removing another entry keeps the mark; a change that changes nothing keeps it too; the next
+  // change drops it.
+  catalogue_.Remove(same1);
+  EXPECT_NE(ctrl_.ApplyFailureOf(gone), nullptr);
+  ctrl_.SimpleChange({false, false, false}, PerKind<std::string>{});
+  EXPECT_NE(ctrl_.ApplyFailureOf(gone), nullptr);
+  ctrl_.SimpleChange({false, false, true}, {"", "", kNewWrite});
+  EXPECT_EQ(ctrl_.ApplyFailureOf(gone), nullptr);
+
+  // Removing the failed entry, or clearing the list, drops its mark.
+  ctrl_.ApplyChanges();
+  EXPECT_EQ(ctrl_.ApplyFailureCount(), 1u);
+  catalogue_.Remove(gone);
+  EXPECT_EQ(ctrl_.ApplyFailureCount(), 0u);
+}
+
+TEST_F(ApplyChangesTest, EveryFailureIsListedBeyondTheTwentyTheReportNames) {
+  for (int i = 0; i < 23; ++i) {
+    FileEntry e;
+    e.SetText(ColumnKind::FullPath, t_.Path("missing" + std::to_string(i)));
+    catalogue_.AddTopLevel(std::move(e));
+  }
+  const ApplySnapshot snapshot = ctrl_.TakeApplySnapshot();
+  const ApplyResult result = ctrl_.WriteApplySnapshot(snapshot);
+  const std::vector<std::string> lines = ApplyFailureLines(snapshot, result);
+  ASSERT_EQ(lines.size(), 23u);
+  EXPECT_EQ(lines[22], t_.Path("missing22") + ": No such file or directory");
+  ctrl_.FinishApply(snapshot, result);
+  EXPECT_EQ(ctrl_.ApplyFailureCount(), 23u);
+  catalogue_.Clear();
+  EXPECT_EQ(ctrl_.ApplyFailureCount(), 0u);
+}
+
 }  // namespace
 }  // namespace stampwright

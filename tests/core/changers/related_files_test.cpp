@@ -1,8 +1,12 @@
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "changer_fixture.h"
+#include "core/catalogue/add_files.h"
 #include "core/catalogue/time_text.h"
 #include "core/changers/checked_name_index.h"
+#include "core/changers/copy_from_related_files.h"
 #include "core/columns/config_store.h"
 #include "core/columns/default_config_document.h"
 #include "core/platform/directory_reader.h"
@@ -170,6 +174,14 @@ TEST_F(RelatedFilesTest, CopiesTheTimesOfTheLastSameNamedItemInSearchOrder) {
   EXPECT_EQ(ctrl.FindCheckedEntryByName("deep.txt")->entry.PendingWrite, true);
   EXPECT_EQ(ctrl.ChangedKinds.values, (std::array<bool, 3>{false, true, true}));
   EXPECT_EQ(observer.told, 1);
+  // "a.txt" and "sub" were found twice each; the second checked "a.txt" got nothing.
+  EXPECT_EQ(r.namesFoundMoreThanOnce, 2u);
+  EXPECT_EQ(r.entriesSharingAName, 1u);
+  EXPECT_EQ(r.searchNote,
+            "2 names were found more than once below the folder; each entry of such a name took "
+            "the last one found. 1 checked entry shares its name with an earlier checked entry "
+            "and got no times. Matching by path below the folder pairs mirrored trees entry by "
+            "entry.");
 }
 
 TEST_F(RelatedFilesTest, OnlyTheKindsTakingPartAreCopiedButTheSourceIsAlwaysRecorded) {
@@ -323,6 +335,91 @@ TEST(ApplyColumnVisibility, GivesEveryDescriptionsVisibleInOrder) {
       EXPECT_EQ(ctrl.ApplyColumnVisibility(), c.shown) << c.document;
     }
   }
+}
+
+// Mirrored trees: photos/{a,b}/IMG_0001.jpg beside backup/{a,b}/IMG_0001.jpg. By name, one photo
+// takes the last backup found and the other gets nothing, and both are counted; by path, each
+// photo takes the backup at its own place, the folders too, and the top folder the chosen one.
+TEST(RelatedFilesByPath, MirroredTreesPairUpEntryByEntry) {
+  ScopedTimeZone zone("Europe/Berlin");
+  TempTree t;
+  for (const char* folder : {"photos", "photos/a", "photos/b", "backup", "backup/a", "backup/b"})
+    t.Folder(folder);
+  for (const char* file :
+       {"photos/a/IMG_0001.jpg", "photos/b/IMG_0001.jpg", "backup/a/IMG_0001.jpg",
+        "backup/b/IMG_0001.jpg", "single.txt", "backup/single.txt"})
+    t.File(file);
+  t.File("photos/a/only-here.jpg");
+  SetItemTimes(t.Path("backup/a/IMG_0001.jpg"), 1'000'000'000, 1'000'000'000);
+  SetItemTimes(t.Path("backup/b/IMG_0001.jpg"), 1'100'000'000, 1'100'000'000);
+  SetItemTimes(t.Path("backup/a"), 1'200'000'000, 1'200'000'000);
+  SetItemTimes(t.Path("backup"), 1'300'000'000, 1'300'000'000);
+  SetItemTimes(t.Path("backup/single.txt"), 1'400'000'000, 1'400'000'000);
+  const RegionalSettings us = RegionalSettings::EnglishUnitedStates();
+
+  const auto copyFrom = [&](RelatedMatchRule rule) {
+    Catalogue list;
+    AddFolder(list, t.Path("photos"), us);
+    AddFileEntry(t.Path("single.txt"), list, us);
+    ConfigStore columns = ConfigStore::BuiltInOnly();
+    ListController ctrl(list, us);
+    ctrl.ColumnConfig = &columns;
+    const RelatedFilesResult r =
+        ctrl.CopyFromRelatedFiles({false, false, true}, t.Path("backup"), rule);
+    std::map<std::string, std::string> from;  // below the temporary folder: copied from
+    list.Walk([&](const CatalogueNode& n) {
+      const std::string source = n.entry.Text(ColumnKind::CopyFromFullPath);
+      from[n.entry.FullPath().substr(t.Root().size() + 1)] =
+          source.empty() ? "" : source.substr(t.Root().size() + 1);
+    });
+    return std::pair{r, from};
+  };
+
+  const auto [byName, nameSources] = copyFrom(RelatedMatchRule::Name);
+  EXPECT_EQ(byName.namesFoundMoreThanOnce, 1u);  // IMG_0001.jpg
+  EXPECT_EQ(byName.entriesSharingAName, 1u);     // the second photo
+  // Whichever photo the list walks first takes a backup; the other gets nothing.
+  EXPECT_NE(nameSources.at("photos/a/IMG_0001.jpg").empty(),
+            nameSources.at("photos/b/IMG_0001.jpg").empty());
+  EXPECT_FALSE(byName.searchNote.empty());
+
+  const auto [byPath, pathSources] = copyFrom(RelatedMatchRule::Path);
+  const std::map<std::string, std::string> expected = {
+      {"photos", "backup"},
+      {"photos/a", "backup/a"},
+      {"photos/a/IMG_0001.jpg", "backup/a/IMG_0001.jpg"},
+      {"photos/a/only-here.jpg", ""},
+      {"photos/b", "backup/b"},
+      {"photos/b/IMG_0001.jpg", "backup/b/IMG_0001.jpg"},
+      {"single.txt", "backup/single.txt"},  // a top-level file: by its name
+  };
+  EXPECT_EQ(pathSources, expected);
+  EXPECT_EQ(byPath.matched, 6u);
+  EXPECT_EQ(byPath.namesFoundMoreThanOnce, 0u);
+  EXPECT_TRUE(byPath.searchNote.empty());
+}
+
+// The search alone touches nothing, tells its progress and stops when asked; a cancelled search
+// changes nothing when finished.
+TEST_F(RelatedFilesTest, TheSearchAloneChangesNothingAndACancelledOneIsDropped) {
+  for (const RelatedMatchRule rule : {RelatedMatchRule::Name, RelatedMatchRule::Path}) {
+    std::size_t told = 0;
+    RelatedSearch search = ctrl.SearchRelatedFiles(src, rule, [&](std::size_t n) {
+      told = n;
+      return true;
+    });
+    EXPECT_GT(told, 0u);
+    EXPECT_FALSE(search.cancelled);
+    EXPECT_EQ(observer.told, 0);
+
+    RelatedSearch stopped = ctrl.SearchRelatedFiles(src, rule, [](std::size_t n) { return n < 2; });
+    EXPECT_TRUE(stopped.cancelled);
+    const RelatedFilesResult r = ctrl.FinishCopyFromRelatedFiles({false, true, true}, stopped);
+    EXPECT_EQ(r.matched, 0u);
+    EXPECT_EQ(observer.told, 0);
+    EXPECT_FALSE(AnyKind(ctrl.ChangedKinds));
+  }
+  EXPECT_THROW(ctrl.SearchRelatedFiles("", RelatedMatchRule::Path), std::invalid_argument);
 }
 
 }  // namespace

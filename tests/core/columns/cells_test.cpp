@@ -7,6 +7,7 @@
 
 #include "controller_fixture.h"
 #include "core/columns/cell_text.h"
+#include "core/columns/column_fit.h"
 #include "core/columns/column_layout.h"
 #include "core/columns/config_document.h"
 #include "core/columns/default_config_document.h"
@@ -66,6 +67,23 @@ TEST(CellText, EachKindShowsItsTextAndOnlySizeAndPercentageAreFormatted) {
 
   e.SetText(ColumnKind::SizePercentage, "");
   EXPECT_EQ(CellText(ColumnKind::SizePercentage, &e, kUS), "");  // not a lone "%"
+}
+
+TEST(ColumnFit, BuiltInWidthsByNameAndTheWidestTextsOfTimeAndSizeColumns) {
+  EXPECT_EQ(BuiltInColumnWidth("File Name"), 172);
+  EXPECT_EQ(BuiltInColumnWidth("File Size"), 84);
+  EXPECT_EQ(BuiltInColumnWidth("Write Time Perview"), 120);
+  EXPECT_EQ(BuiltInColumnWidth("file name"), std::nullopt);
+  EXPECT_EQ(BuiltInColumnWidth("File Ext"), std::nullopt);  // not among the eleven
+
+  const RegionalSettings us = RegionalSettings::EnglishUnitedStates();
+  const RegionalSettings de = RegionalSettings::German();
+  EXPECT_EQ(WidestCellTexts(ColumnKind::CreateTime, us),
+            (std::vector<std::string>{"12/28/2028 10:58:58 AM", "12/28/2028 10:58:58 PM"}));
+  EXPECT_EQ(WidestCellTexts(ColumnKind::WritePreview, de),
+            (std::vector<std::string>{"28.12.2028 10:58:58", "28.12.2028 22:58:58"}));
+  EXPECT_EQ(WidestCellTexts(ColumnKind::FileSize, us), std::vector<std::string>{"1,023.50 MB"});
+  EXPECT_TRUE(WidestCellTexts(ColumnKind::FullPath, us).empty());
 }
 
 TEST(ColumnKindOf, NamesMatchExactlyAndUnknownNamesShowTheFileName) {
