@@ -747,7 +747,7 @@ class TestMainWindow : public QObject {
   void sizePlaceAndSortColumnAreKeptBetweenRuns() {
     Fixture f;
     MainWindow& w = f.Open();
-    w.resize(700, 400);
+    w.resize(1040, 400);
     w.move(40, 50);
     QHeaderView* header = w.ListView()->header();
     header->sectionClicked(2);
@@ -764,7 +764,7 @@ class TestMainWindow : public QObject {
     Fixture again;
     again.configFile = f.configFile;
     MainWindow& next = again.Open();
-    QCOMPARE(next.size(), QSize(700, 400));
+    QCOMPARE(next.size(), QSize(1040, 400));
     QCOMPARE(next.pos(), QPoint(40, 50));
     QCOMPARE(next.ListView()->header()->sectionSize(0), 95);
     QCOMPARE(next.ListView()->header()->sortIndicatorSection(), 2);
