@@ -115,19 +115,52 @@ std::string DescribeReadProblems(const ReadSummary& summary) {
   return text;
 }
 
-FileEntry MakeEntry(std::string_view path, std::string_view name, bool isDirectory,
-                    std::uint64_t size, const platform::ItemTimes& times,
-                    const RegionalSettings& settings, platform::LocalTimeZone& zone) {
+namespace {
+
+// The entry of MakeEntry, with the time texts from text(instant).
+template <typename TimeText>
+FileEntry MakeEntryWith(std::string_view path, std::string_view name, bool isDirectory,
+                        std::uint64_t size, const platform::ItemTimes& times, TimeText text) {
   FileEntry e;
   e.SetText(ColumnKind::FullPath, std::string(path));
   e.SetText(ColumnKind::FileName, WithoutTrailingSeparator(name));
   e.SetText(ColumnKind::FileSize, isDirectory ? std::string("0") : NumberText(size));
   if (!isDirectory) e.SetText(ColumnKind::FileExt, FileExtOf(path));
   e.SetText(ColumnKind::FileType, isDirectory ? "folder" : "file");
-  e.SetTimeAndPreview(TimeKind::Create, TimeTextOf(times.birth, settings, zone));
-  e.SetTimeAndPreview(TimeKind::Access, TimeTextOf(times.access, settings, zone));
-  e.SetTimeAndPreview(TimeKind::Write, TimeTextOf(times.write, settings, zone));
+  e.SetTimeAndPreview(TimeKind::Create, text(times.birth, TimeKind::Create));
+  e.SetTimeAndPreview(TimeKind::Access, text(times.access, TimeKind::Access));
+  e.SetTimeAndPreview(TimeKind::Write, text(times.write, TimeKind::Write));
   return e;
+}
+
+}  // namespace
+
+FileEntry EntryMaker::Make(std::string_view path, std::string_view name, bool isDirectory,
+                           std::uint64_t size, const platform::ItemTimes& times) {
+  return MakeEntryWith(path, name, isDirectory, size, times,
+                       [&](const std::optional<FileInstant>& instant, TimeKind kind) {
+                         return TextOf(instant, last_[static_cast<std::size_t>(kind)]);
+                       });
+}
+
+std::string EntryMaker::TextOf(const std::optional<FileInstant>& instant, LastText& last) {
+  if (!instant) return {};
+  // A text holds whole seconds: one second, one text.
+  if (!last.known || last.seconds != instant->seconds) {
+    last.known = true;
+    last.seconds = instant->seconds;
+    last.text = TimeTextOf(instant, settings_, zone_);
+  }
+  return last.text;
+}
+
+FileEntry MakeEntry(std::string_view path, std::string_view name, bool isDirectory,
+                    std::uint64_t size, const platform::ItemTimes& times,
+                    const RegionalSettings& settings, platform::LocalTimeZone& zone) {
+  return MakeEntryWith(path, name, isDirectory, size, times,
+                       [&](const std::optional<FileInstant>& instant, TimeKind) {
+                         return TimeTextOf(instant, settings, zone);
+                       });
 }
 
 std::optional<FileEntry> ReadFileEntry(const std::string& path, const RegionalSettings& settings) {

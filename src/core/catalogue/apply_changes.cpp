@@ -90,10 +90,30 @@ ApplyItemResult WriteItem(const ApplyItem& item, PreviewReader& reader, platform
 
 }  // namespace
 
+bool ChangesSomething(const ApplyItem& item) {
+  for (std::size_t k = 0; k < item.previews.size(); ++k)
+    if (item.previews[k] != item.current[k]) return true;
+  return false;
+}
+
 ApplyItemResult WriteApplyItem(const ApplyItem& item, const RegionalSettings& settings,
                                platform::FileSystem& fs) {
   PreviewReader reader(settings);
   return WriteItem(item, reader, fs);
+}
+
+class ApplyItemWriter::Reader : public PreviewReader {
+ public:
+  using PreviewReader::PreviewReader;
+};
+
+ApplyItemWriter::ApplyItemWriter(const RegionalSettings& settings)
+    : reader_(std::make_unique<Reader>(settings)) {}
+
+ApplyItemWriter::~ApplyItemWriter() = default;
+
+ApplyItemResult ApplyItemWriter::Write(const ApplyItem& item, platform::FileSystem& fs) {
+  return WriteItem(item, *reader_, fs);
 }
 
 ApplyResult WriteApplySnapshot(const ApplySnapshot& snapshot, const RegionalSettings& settings,
@@ -263,21 +283,42 @@ std::string SuccessRateText(std::size_t changed, std::size_t total,
 
 std::string ApplyReport(const ApplySnapshot& snapshot, const ApplyResult& result,
                         const RegionalSettings& settings) {
-  std::string text = "total file: " + std::to_string(result.visited) +
-                     "; success changed file: " + std::to_string(result.written) +
-                     ";success rate: " + SuccessRateText(result.written, result.visited, settings);
-  std::size_t failed = 0;
-  for (std::size_t i = 0; i < result.items.size() && i < snapshot.items.size(); ++i) {
-    if (result.items[i].status != ApplyStatus::Failed) continue;
-    if (++failed > kFailuresNamed) continue;
-    text += '\n';
-    text += snapshot.items[i].path;
-    text += ": ";
-    text += result.items[i].reason;
-  }
-  if (failed > kFailuresNamed) text += "\nand " + std::to_string(failed - kFailuresNamed) + " more";
-  if (result.cancelled) {
-    const std::size_t notVisited = snapshot.items.size() - result.visited;
+  ApplyTally tally;
+  tally.visited = result.visited;
+  tally.written = result.written;
+  for (std::size_t i = 0; i < result.items.size() && i < snapshot.items.size(); ++i)
+    if (result.items[i].status == ApplyStatus::Failed)
+      tally.AddFailure(snapshot.items[i].path, result.items[i].reason);
+  tally.cancelled = result.cancelled;
+  if (result.cancelled) tally.notVisited = snapshot.items.size() - result.visited;
+  return tally.Report(settings);
+}
+
+void ApplyTally::Add(std::string_view path, const ApplyItemResult& result) {
+  if (result.status == ApplyStatus::NotVisited) return;
+  ++visited;
+  if (result.status == ApplyStatus::Written)
+    ++written;
+  else
+    AddFailure(path, result.reason);
+}
+
+void ApplyTally::AddFailure(std::string_view path, std::string_view reason) {
+  if (++failed_ > kFailuresNamed) return;
+  failureLines_ += '\n';
+  failureLines_ += path;
+  failureLines_ += ": ";
+  failureLines_ += reason;
+}
+
+std::string ApplyTally::Report(const RegionalSettings& settings) const {
+  std::string text = "total file: " + std::to_string(visited) +
+                     "; success changed file: " + std::to_string(written) +
+                     ";success rate: " + SuccessRateText(written, visited, settings);
+  text += failureLines_;
+  if (failed_ > kFailuresNamed)
+    text += "\nand " + std::to_string(failed_ - kFailuresNamed) + " more";
+  if (cancelled) {
     text += "\nCancelled: " + std::to_string(notVisited) +
             (notVisited == 1 ? " checked entry was" : " checked entries were") + " not visited.";
   }

@@ -3,7 +3,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/catalogue/catalogue.h"
@@ -49,10 +51,30 @@ struct ApplyResult {
 
 ApplySnapshot TakeApplySnapshot(const Catalogue& catalogue);
 
+// Whether an apply writes any time of the item (some preview differs from its current time).
+bool ChangesSomething(const ApplyItem& item);
+
 // Writes one item with WriteFileTimes. A preview that cannot be read fails the item with the
 // conversion message; nothing of it is written.
 ApplyItemResult WriteApplyItem(const ApplyItem& item, const RegionalSettings& settings,
                                platform::FileSystem& fs);
+
+// Writes items one after another on one thread, as WriteApplyItem does, reading a preview text
+// that the item before had too only once. It keeps views of the texts of the items it wrote, so
+// those must outlive it. One per thread.
+class ApplyItemWriter {
+ public:
+  explicit ApplyItemWriter(const RegionalSettings& settings);
+  ~ApplyItemWriter();
+  ApplyItemWriter(const ApplyItemWriter&) = delete;
+  ApplyItemWriter& operator=(const ApplyItemWriter&) = delete;
+
+  ApplyItemResult Write(const ApplyItem& item, platform::FileSystem& fs);
+
+ private:
+  class Reader;
+  std::unique_ptr<Reader> reader_;
+};
 
 // Writes the items in order. progress is told the number of items visited after each one and may
 // cancel: the item being written is finished, the rest stay NotVisited.
@@ -80,6 +102,29 @@ void MergeApplyResult(Catalogue& catalogue, const ApplySnapshot& snapshot,
 std::string ApplyReport(const ApplySnapshot& snapshot, const ApplyResult& result,
                         const RegionalSettings& settings);
 inline constexpr std::size_t kFailuresNamed = 20;
+
+// What ApplyReport tells, gathered item after item in walk order, for a run that never holds
+// all its items at once.
+class ApplyTally {
+ public:
+  // One item visited: counted, and named when it failed.
+  void Add(std::string_view path, const ApplyItemResult& result);
+  // A failed item, named in the report (the counts are the caller's).
+  void AddFailure(std::string_view path, std::string_view reason);
+
+  std::size_t visited = 0;     // "total file"
+  std::size_t written = 0;     // "success changed file"
+  bool cancelled = false;      // the run stopped before its last checked entry
+  std::size_t notVisited = 0;  // checked entries not visited after a cancel
+
+  std::size_t Failed() const { return failed_; }
+  // The report text, as ApplyReport makes it.
+  std::string Report(const RegionalSettings& settings) const;
+
+ private:
+  std::size_t failed_ = 0;
+  std::string failureLines_;  // the first kFailuresNamed, each after a "\n"
+};
 
 // changed / total as a percentage with two decimals, rounded half away from zero, with the
 // settings' decimal separator, and "%"; "100%" when total is 0.

@@ -164,6 +164,8 @@ std::optional<FileInstant> ParseJournalInstant(std::string_view text) {
   return instant;
 }
 
+JournalText::JournalText(LinesOnly) {}
+
 JournalText::JournalText() {
   text_ = kJournalHeading;
   text_ += "\n# path\tcreation\tlast access\tlast write (UTC; \"-\": no creation time kept)\n";
@@ -184,7 +186,9 @@ void JournalText::Add(const JournalEntry& entry) {
   ++count_;
 }
 
-std::vector<JournalEntry> ParseJournal(std::string_view text) {
+namespace {
+
+std::vector<JournalEntry> ParseJournalLines(std::string_view text) {
   std::vector<JournalEntry> entries;
   std::size_t lineNumber = 0;
   std::size_t pos = 0;
@@ -230,6 +234,25 @@ std::vector<JournalEntry> ParseJournal(std::string_view text) {
     entries.push_back(std::move(entry));
   }
   if (lineNumber == 0) throw JournalError("empty file: not a Stampwright undo journal");
+  return entries;
+}
+
+}  // namespace
+
+std::vector<JournalEntry> ParseJournal(std::string_view text) {
+  const std::size_t lastEnd = text.rfind('\n');
+  if (text.empty() || text.back() == '\n' || lastEnd == std::string_view::npos)
+    return ParseJournalLines(text);
+  // A last line without its line end: a batch cut short by a crash, left out unless it can be
+  // read whole (then only its line end was lost).
+  std::vector<JournalEntry> entries = ParseJournalLines(text.substr(0, lastEnd + 1));
+  try {
+    std::string alone(kJournalHeading);
+    alone += '\n';
+    alone += text.substr(lastEnd + 1);
+    for (JournalEntry& entry : ParseJournalLines(alone)) entries.push_back(std::move(entry));
+  } catch (const JournalError&) {
+  }
   return entries;
 }
 

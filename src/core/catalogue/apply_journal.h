@@ -21,6 +21,10 @@ namespace stampwright {
 // keeps none. Paths are byte strings; so that every byte string survives, a backslash is written
 // "\\", and every byte below 0x20, 0x7F, every byte that is not part of valid UTF-8 and a "#" at
 // the start of the path as "\xHH". Lines that begin with "#" are remarks.
+//
+// A large apply writes its journal in batches, each on the disk before the files it names are
+// written; a crash while a batch is added can leave its last line cut short (no line end). Such
+// a line names no file that was written, so a reader leaves it out.
 struct JournalEntry {
   std::string path;
   std::optional<FileInstant> birth;
@@ -41,6 +45,9 @@ inline constexpr std::string_view kJournalHeading = "# Stampwright undo journal 
 class JournalText {
  public:
   JournalText();
+  // Without the heading: the lines of a batch added to a journal already begun.
+  struct LinesOnly {};
+  explicit JournalText(LinesOnly);
   void Add(const JournalEntry& entry);
   const std::string& Text() const { return text_; }
   std::size_t Count() const { return count_; }
@@ -50,8 +57,9 @@ class JournalText {
   std::size_t count_ = 0;
 };
 
-// The entries of a journal's text, in order. Throws JournalError ("line N: ...") for a text that
-// is not a journal.
+// The entries of a journal's text, in order. A last line without its line end that cannot be read
+// is a batch cut short and left out. Throws JournalError ("line N: ...") for a text that is not a
+// journal.
 std::vector<JournalEntry> ParseJournal(std::string_view text);
 
 // One path as a journal writes it, and back (nullopt for a malformed escape).

@@ -10,12 +10,6 @@
 namespace stampwright {
 namespace {
 
-bool ChangesSomething(const ApplyItem& item) {
-  for (std::size_t k = 0; k < item.previews.size(); ++k)
-    if (item.previews[k] != item.current[k]) return true;
-  return false;
-}
-
 // Writes back one entry's recorded times; the empty text when done, else why not. Where the
 // creation time differs from the recorded one, the file system decides: one that takes creation
 // times gets it back with the others (creationRestored); on any other, the item is another file

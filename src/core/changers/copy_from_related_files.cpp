@@ -65,6 +65,12 @@ std::size_t CopyFromRelatedFiles(Catalogue& catalogue, const RegionalSettings& s
 
   // Search and make every text first; then only the catalogue changes.
   std::vector<RelatedMatch> matches = SearchRelatedFiles(catalogue, dir);
+  GiveRelatedMatches(catalogue, settings, take, matches);
+  return matches.size();
+}
+
+void GiveRelatedMatches(Catalogue& catalogue, const RegionalSettings& settings,
+                        const PerKind<bool>& take, std::vector<RelatedMatch>& matches) {
   std::vector<PerKind<std::string>> texts(matches.size());
   platform::LocalTimeZone zone;
   for (std::size_t i = 0; i < matches.size(); ++i) {
@@ -93,7 +99,6 @@ std::size_t CopyFromRelatedFiles(Catalogue& catalogue, const RegionalSettings& s
     e.PendingWrite = true;
   }
   catalogue.MarkDataChanged();
-  return matches.size();
 }
 
 }  // namespace stampwright

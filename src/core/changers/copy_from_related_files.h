@@ -20,6 +20,13 @@ CatalogueNode* FindCheckedEntryByName(Catalogue& catalogue, std::string_view nam
 // item matches, its last match in search order. Folders that cannot be listed are passed over.
 std::vector<RelatedMatch> SearchRelatedFiles(Catalogue& catalogue, const std::string& dir);
 
+// Gives each matched entry the found item's times for the kinds taking part, its name and path in
+// CopyFromFileName and CopyFromFullPath, and marks it for writing, as CopyFromRelatedFiles does
+// after its search (the texts are made first, then the catalogue changes in one update). Takes
+// the names and paths out of the matches.
+void GiveRelatedMatches(Catalogue& catalogue, const RegionalSettings& settings,
+                        const PerKind<bool>& take, std::vector<RelatedMatch>& matches);
+
 // Copies from same-named items in another folder tree: gives each checked entry that an item of
 // folder (or below it) matches the times of its last match, for the kinds taking part, with the
 // found item's name and full path in CopyFromFileName and CopyFromFullPath, and marks it for
