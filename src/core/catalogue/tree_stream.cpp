@@ -13,6 +13,7 @@
 #include "core/catalogue/path_helpers.h"
 #include "core/platform/directory_reader.h"
 #include "core/platform/file_places.h"
+#include "core/platform/file_system_kind.h"
 #include "core/platform/time_zone.h"
 
 namespace stampwright {
@@ -369,6 +370,7 @@ class TreeStream::Reader {
     std::string path = task.prefix;
     const std::size_t prefixLength = path.size();
     platform::DirectoryItem item;
+    platform::CreationTimeFiller creation;
     for (;;) {
       const platform::DirectoryStream::Step step = folder->Next(item, reason);
       if (step == platform::DirectoryStream::Step::End) break;
@@ -390,6 +392,8 @@ class TreeStream::Reader {
              vanished});
         continue;
       }
+      // As WalkFolderTree: a creation time kept in an attribute where statx reports none.
+      creation.Fill(item.times.birth, path, item.volume);
       const std::size_t index = listing.nodes.size();
       listing.nodes.push_back(std::make_unique<CatalogueNode>(
           maker.Make(path, item.name, item.isDirectory, item.size, item.times)));

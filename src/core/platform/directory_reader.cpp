@@ -132,10 +132,11 @@ DirectoryStream::Step DirectoryStream::Next(DirectoryItem& item, std::string& re
 }
 
 std::optional<ItemInfo> ReadPathItem(const std::string& path, std::string& reason) {
-  return ReadItemIn(AT_FDCWD, path.c_str(), reason);
+  return ReadItemIn(AT_FDCWD, path.c_str(), path, reason);
 }
 
-std::optional<ItemInfo> ReadItemIn(int folder, const char* name, std::string& reason) {
+std::optional<ItemInfo> ReadItemIn(int folder, const char* name, const std::string& path,
+                                   std::string& reason) {
   struct statx st;
   if (statx(folder, name, kStatxFlags, kStatxMask, &st) != 0) {
     reason = ErrorText(errno);

@@ -62,8 +62,10 @@ class DirectoryStream {
 // The item at a path, its own times (a symbolic link is not followed), the creation time from
 // statx or the file system's attribute; nullopt and the system's reason when it cannot be read.
 std::optional<ItemInfo> ReadPathItem(const std::string& path, std::string& reason);
-// The same for the item named name in the folder open as the descriptor folder.
-std::optional<ItemInfo> ReadItemIn(int folder, const char* name, std::string& reason);
+// The same for the item named name in the folder open as the descriptor folder; path is its
+// whole path.
+std::optional<ItemInfo> ReadItemIn(int folder, const char* name, const std::string& path,
+                                   std::string& reason);
 
 // One folder's listing as values, for callers that want the items at once.
 struct ListedItem : ItemInfo {

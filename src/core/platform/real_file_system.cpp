@@ -63,7 +63,7 @@ class NearFolderFileSystem final : public FileSystem {
   std::optional<ItemInfo> ReadItem(const std::string& path, std::string& reason) override {
     const char* name = nullptr;
     const int folder = FolderOf(path, name);
-    return ReadItemIn(folder, name, reason);
+    return ReadItemIn(folder, name, path, reason);
   }
 
   bool SetTimes(const std::string& path, const std::optional<FileInstant>& access,
