@@ -4,7 +4,9 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config qt6-base-dev libpugixml-dev libgtest-dev libgmock-dev
           libbenchmark-dev locales-all tzdata xvfb xauth fonts-dejavu-core clang-format git
           # File systems the creation-time tests make and mount as images (FUSE and loop devices).
-          ntfs-3g fuse3 e2fsprogs xfsprogs btrfs-progs exfat-fuse exfatprogs)
+          ntfs-3g fuse3 e2fsprogs xfsprogs btrfs-progs exfat-fuse exfatprogs
+          # /usr/bin/time -v: the peak memory the command-line benchmark prints.
+          time)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
