@@ -28,9 +28,9 @@ struct StreamedApplyOptions {
   // Entries of the first batch; each later batch takes twice as many, up to maxBatch. Small first
   // batches start the writing early; large later ones need fewer journal syncs.
   std::size_t firstBatch = 512;
-  std::size_t maxBatch = 4096;
+  std::size_t maxBatch = 2048;
   // Batches that may be under way at once (changed, journalled or being written).
-  std::size_t batchesUnderWay = 6;
+  std::size_t batchesUnderWay = 4;
   // Read every entry, then change and journal them all, before any is written: for paths that
   // overlap (PathsOverlap), whose later entries would otherwise be read after earlier ones were
   // written, and for a change that reads folders of the tree itself. Memory then grows with the

@@ -79,7 +79,7 @@ class TreeStream {
 
   // Read-ahead limits (defaults for command-line trees; tests make them small).
   struct Limits {
-    std::size_t entries = 8192;  // entries of listed folders not yet asked for
+    std::size_t entries = 4096;  // entries of listed folders not yet asked for
     std::size_t folders = 128;   // such folders (each may hold a descriptor open)
   };
   void SetLimits(Limits limits);
