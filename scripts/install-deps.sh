@@ -9,7 +9,9 @@ packages=(cmake g++ make pkg-config qt6-base-dev libpugixml-dev libgtest-dev lib
           # File systems the creation-time tests make and mount as images (FUSE and loop devices).
           ntfs-3g fuse3 e2fsprogs xfsprogs btrfs-progs exfat-fuse exfatprogs dosfstools
           # Photo and video dates: the libraries, and the programs that make the test fixtures.
-          libexiv2-dev libavformat-dev exiv2 ffmpeg)
+          libexiv2-dev libavformat-dev exiv2 ffmpeg
+          # /usr/bin/time -v: the peak memory the command-line benchmark prints.
+          time)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -20,14 +21,23 @@
 #include "core/catalogue/apply_journal.h"
 #include "core/catalogue/calendar.h"
 #include "core/catalogue/catalogue.h"
+#include "core/catalogue/creation_time_reach.h"
 #include "core/catalogue/current_year.h"
 #include "core/catalogue/locale_patterns.h"
+#include "core/catalogue/streamed_apply.h"
 #include "core/catalogue/times_as_read.h"
+#include "core/catalogue/tree_stream.h"
 #include "core/catalogue/undo_apply.h"
 #include "core/catalogue/undo_history.h"
+#include "core/changers/copy_from_other_date.h"
+#include "core/changers/copy_from_related_files.h"
 #include "core/changers/dates_from_contents.h"
+#include "core/changers/piece_change.h"
+#include "core/changers/related_files_index.h"
+#include "core/changers/simple_change.h"
 #include "core/columns/config_store.h"
 #include "core/controller/list_controller.h"
+#include "core/platform/file_system.h"
 #include "core/platform/time_zone.h"
 
 namespace stampwright::cli {
@@ -142,6 +152,76 @@ class Listing {
   TimesAsRead times_;
 };
 
+// Threads that list folders ahead, and threads that write: two keep both cores of a small machine
+// busy while the calling thread changes, journals and prints in walk order.
+constexpr unsigned kReadThreads = 2;
+constexpr unsigned kWriteThreads = 2;
+constexpr unsigned kChangeThreads = 2;
+// Entries printed at a time.
+constexpr std::size_t kPrintBatch = 4096;
+
+// The PATH operands of a command, each read as the window adds it: a folder with everything below
+// it, anything else on its own. What could not be read is named on standard error when its turn
+// comes.
+class Operands {
+ public:
+  explicit Operands(const std::vector<std::string>& operands) : given_(operands) {
+    for (const std::string& operand : operands) {
+      StreamPath& p = paths_.emplace_back();
+      std::string& missing = missing_.emplace_back();
+      const std::optional<std::string> named = OperandPath(operand, missing);
+      if (!named) {
+        p.kind = StreamPath::Kind::Missing;
+        continue;
+      }
+      p.path = *named;
+      std::error_code ec;
+      const auto status = std::filesystem::symlink_status(p.path, ec);
+      if (ec || !std::filesystem::exists(status)) {
+        p.kind = StreamPath::Kind::Missing;
+        missing = ec ? ec.message() : std::string("No such file or directory");
+      } else {
+        p.kind = std::filesystem::is_directory(status) ? StreamPath::Kind::Folder
+                                                       : StreamPath::Kind::Item;
+      }
+    }
+  }
+
+  const std::vector<StreamPath>& Paths() const { return paths_; }
+  // Whether every path was read whole.
+  bool Complete() const { return complete_; }
+
+  // Names what reading a path missed.
+  void Done(const PathStreamed& read) {
+    const std::string& operand = given_[read.index];
+    switch (paths_[read.index].kind) {
+      case StreamPath::Kind::Missing:
+        Warn(operand + ": " + missing_[read.index]);
+        complete_ = false;
+        return;
+      case StreamPath::Kind::Item:
+        if (!read.found) {
+          Warn(operand + ": cannot be read");
+          complete_ = false;
+        }
+        return;
+      case StreamPath::Kind::Folder:
+        if (const std::string problems = DescribeReadProblems(read.summary); !problems.empty()) {
+          Warn(operand + ": " + problems);
+          for (const std::string& problem : read.summary.firstProblems) Warn(problem);
+          complete_ = false;
+        }
+        return;
+    }
+  }
+
+ private:
+  std::vector<std::string> given_;
+  std::vector<StreamPath> paths_;
+  std::vector<std::string> missing_;  // why, for a missing path
+  bool complete_ = true;
+};
+
 // A column after the path: where copy-related took the times from, where from-contents found
 // them.
 struct SourceColumn {
@@ -152,37 +232,63 @@ struct SourceColumn {
 constexpr SourceColumn kCopyFromColumn = {"Copy From", "copy_from", ColumnKind::CopyFromFullPath};
 constexpr SourceColumn kDateSourceColumn = {"Source", "date_source", ColumnKind::DateSource};
 
-// Prints every entry: for each kind taking part its current time (and, for a change, its
-// preview), then the path (and the source column, if any).
+// Prints entries: for each kind taking part its current time (and, for a change, its preview),
+// then the path (and the source column, if any).
+class EntryPrinter {
+ public:
+  EntryPrinter(OutputFormat format, const PerKind<bool>& kinds, bool previews,
+               const SourceColumn* source, bool hold)
+      : kinds_(kinds),
+        previews_(previews),
+        source_(source),
+        writer_(format, Columns(kinds, previews, source), stdout, hold) {}
+
+  void Print(const FileEntry& e) {
+    cells_.clear();
+    for (const TimeKind t : kTimeKinds) {
+      if (!kinds_[t]) continue;
+      cells_.push_back(e.CurrentTime(t));
+      if (previews_) cells_.push_back(e.PreviewTime(t));
+    }
+    cells_.push_back(e.FullPath());
+    if (source_ != nullptr) cells_.push_back(e.Text(source_->kind));
+    writer_.AddRow(cells_);
+  }
+  void Print(const NodeList& nodes) {
+    for (const auto& node : nodes) Print(node->entry);
+  }
+  void Finish() { writer_.Finish(); }
+
+ private:
+  static std::vector<OutputColumn> Columns(const PerKind<bool>& kinds, bool previews,
+                                           const SourceColumn* source) {
+    std::vector<OutputColumn> columns;
+    for (const TimeKind t : kTimeKinds) {
+      const auto k = static_cast<std::size_t>(t);
+      if (!kinds[t]) continue;
+      columns.push_back({std::string(kKindTitles[k]) + " Time", kKindKeys[k], true});
+      if (previews)
+        columns.push_back({std::string(kKindTitles[k]) + " Preview",
+                           std::string(kKindKeys[k]) + "_preview", true});
+    }
+    columns.push_back({"Path", "path", false});
+    if (source != nullptr) columns.push_back({source->title, source->key, true});
+    return columns;
+  }
+
+  PerKind<bool> kinds_;
+  bool previews_;
+  const SourceColumn* source_;
+  TableWriter writer_;
+  std::vector<std::string_view> cells_;
+};
+
+// Prints every entry of a whole list, in walk order.
 void PrintEntries(Catalogue& catalogue, OutputFormat format, const PerKind<bool>& kinds,
                   bool previews, const SourceColumn* source) {
-  std::vector<OutputColumn> columns;
-  for (const TimeKind t : kTimeKinds) {
-    const auto k = static_cast<std::size_t>(t);
-    if (!kinds[t]) continue;
-    columns.push_back({std::string(kKindTitles[k]) + " Time", kKindKeys[k], true});
-    if (previews)
-      columns.push_back(
-          {std::string(kKindTitles[k]) + " Preview", std::string(kKindKeys[k]) + "_preview", true});
-  }
-  columns.push_back({"Path", "path", false});
-  if (source != nullptr) columns.push_back({source->title, source->key, true});
-
-  TableWriter writer(format, std::move(columns), stdout);
-  std::vector<std::string_view> cells;
-  catalogue.Walk([&](const CatalogueNode& node) {
-    const FileEntry& e = node.entry;
-    cells.clear();
-    for (const TimeKind t : kTimeKinds) {
-      if (!kinds[t]) continue;
-      cells.push_back(e.CurrentTime(t));
-      if (previews) cells.push_back(e.PreviewTime(t));
-    }
-    cells.push_back(e.FullPath());
-    if (source != nullptr) cells.push_back(e.Text(source->kind));
-    writer.AddRow(cells);
-  });
-  writer.Finish();
+  EntryPrinter printer(format, kinds, previews, source, false);
+  catalogue.Walk([&](const CatalogueNode& node) { printer.Print(node.entry); });
+  printer.Finish();
 }
 
 // The undo history's folder; throws JournalError when no home folder is known.
@@ -195,7 +301,7 @@ std::string HistoryFolder() {
 
 // Writes the previews of every entry, after recording the times being replaced, and prints the
 // report. Returns the exit status.
-int Apply(ListController& ctrl, Listing& listing, const CommandLine& cl, bool complete) {
+int ApplyList(ListController& ctrl, Listing& listing, const CommandLine& cl, bool complete) {
   if (cl.journal) {
     ctrl.JournalFile = AbsolutePath(*cl.journal);
   } else {
@@ -234,7 +340,211 @@ void CheckJournalOption(const CommandLine& cl, const Catalogue* list) {
     throw UsageError("--journal " + file + ": " + problem);
 }
 
+// Reads the rest of a stream, so that every path is told done.
+void ReadToEnd(TreeStream& stream) {
+  EntryBatch rest;
+  while (stream.Next(rest, kPrintBatch)) rest.Clear();
+}
+
+// Prints every entry with its preview; nothing is printed when the change fails part way. With
+// readAllFirst every entry is read before the first is changed.
+int PrintPreviews(TreeStream& stream, const BatchChange& change, const CommandLine& cl,
+                  const PerKind<bool>& kinds, const Operands& operands, bool readAllFirst) {
+  EntryPrinter printer(cl.format, kinds, true,
+                       *cl.subcommand == Subcommand::CopyRelated ? &kCopyFromColumn : nullptr,
+                       true);
+  const auto print = [&](EntryBatch& batch) {
+    Catalogue entries;
+    entries.AttachTopLevel(std::move(batch.nodes));
+    batch.Clear();
+    change(entries);
+    printer.Print(entries.TopLevel());
+  };
+  try {
+    if (readAllFirst) {
+      std::vector<EntryBatch> read;
+      for (EntryBatch batch; stream.Next(batch, kPrintBatch); batch = EntryBatch())
+        read.push_back(std::move(batch));
+      for (EntryBatch& batch : read) print(batch);
+    } else {
+      for (EntryBatch batch; stream.Next(batch, kPrintBatch);) print(batch);
+    }
+  } catch (...) {
+    // As when everything is read before the change: every path is told done first.
+    ReadToEnd(stream);
+    throw;
+  }
+  printer.Finish();
+  return operands.Complete() ? kExitOk : kExitFailed;
+}
+
+// Applies a change batch by batch as the stream hands the entries over (StreamedApply), with the
+// journal in the undo history unless --journal names one, and prints the report.
+int ApplyStreamed(TreeStream& stream, const BatchChange& change, const CommandLine& cl,
+                  const RegionalSettings& settings, const Operands& operands,
+                  ProgressLine& progress, bool readAllFirst) {
+  const bool history = !cl.journal;
+  const std::string folder = history ? HistoryFolder() : std::string();
+  StreamedApplyOptions options;
+  options.journalFile = history ? NewHistoryJournalPath(folder, "cli") : AbsolutePath(*cl.journal);
+  options.writeThreads = kWriteThreads;
+  // Every change but copy-related gives each entry what depends on that entry alone.
+  if (*cl.subcommand != Subcommand::CopyRelated) options.changeThreads = kChangeThreads;
+  options.readAllFirst = readAllFirst;
+  const ApplyTally tally = StreamedApply(
+      stream, change, settings, platform::RealFileSystem(), options, [&](std::size_t done) {
+        if (progress.Enabled()) progress.Show("entries written: " + std::to_string(done));
+        return true;
+      });
+  progress.Clear();
+  bool journalKept = true;
+  if (history) {
+    // An apply that changed nothing leaves nothing to undo and takes no place in the history.
+    const std::optional<HistoryItem> recorded = DescribeJournalFile(options.journalFile);
+    if (recorded && recorded->entries == 0) {
+      std::string reason;
+      RemoveFromHistory(options.journalFile, reason);
+      journalKept = false;
+    } else {
+      PruneHistory(folder);
+    }
+  }
+  if (journalKept) std::printf("undo journal: %s\n", options.journalFile.c_str());
+  std::printf("%s\n", tally.Report(settings).c_str());
+  return operands.Complete() && tally.written == tally.visited ? kExitOk : kExitFailed;
+}
+
+int RunChangeOnList(const CommandLine& cl, const RegionalSettings& settings);
+
+// Whether a change must see the whole list at once: from-contents reads files on threads over
+// the whole list, copy-related by path pairs entries by their places below their top folders,
+// and a --journal inside a tree being changed must be checked against every entry before
+// anything is written.
+bool NeedsWholeList(const CommandLine& cl) {
+  const Subcommand s = *cl.subcommand;
+  if (s == Subcommand::FromContents) return true;
+  if (s == Subcommand::CopyRelated && cl.match == RelatedMatchRule::Path) return true;
+  if (!cl.apply || !cl.journal) return false;
+  std::error_code ec;
+  const std::string journal =
+      std::filesystem::weakly_canonical(AbsolutePath(*cl.journal), ec).string();
+  if (ec) return true;
+  for (const std::string& operand : cl.operands) {
+    const std::string path = std::filesystem::weakly_canonical(AbsolutePath(operand), ec).string();
+    if (ec) return true;
+    if (journal == path ||
+        (journal.starts_with(path) && (path.ends_with('/') || journal[path.size()] == '/')))
+      return true;
+  }
+  return false;
+}
+
 int RunChange(const CommandLine& cl, const RegionalSettings& settings) {
+  if (NeedsWholeList(cl)) return RunChangeOnList(cl, settings);
+  const Subcommand s = *cl.subcommand;
+  CheckJournalOption(cl, nullptr);
+
+  // Values that need the user's settings, and the folder to copy from, are checked before any
+  // file is read.
+  PerKind<bool> kinds;
+  BatchChange change;
+  PerKind<GivenTime> setTimes;
+  PerKind<KindShift> shifts;
+  PerKind<TimeKind> sources;
+  std::optional<RelatedFilesIndex> related;
+  // What the change tells about the times it had to resolve, after the table or the report.
+  std::mutex noteMutex;
+  std::string setNote;
+  SkippedTimes skipped;
+  switch (s) {
+    case Subcommand::Set: {
+      const int year = CurrentLocalYear();
+      for (const TimeKind k : kTimeKinds) {
+        kinds[k] = cl.setTimes[k].has_value();
+        if (kinds[k]) setTimes[k] = ReadTimeArgument(*cl.setTimes[k], settings, year);
+      }
+      change = [&](Catalogue& batch) {
+        // The note depends on the times given alone: every batch tells the same.
+        std::string note = SimpleChange(batch, settings, kinds, setTimes);
+        const std::lock_guard<std::mutex> lock(noteMutex);
+        if (setNote.empty()) setNote = std::move(note);
+      };
+      break;
+    }
+    case Subcommand::Shift:
+      for (const TimeKind k : kTimeKinds) {
+        kinds[k] = cl.shifts[k].has_value();
+        if (kinds[k]) shifts[k] = *cl.shifts[k];
+      }
+      change = [&](Catalogue& batch) {
+        const SkippedTimes found = ShiftPreviews(batch, settings, kinds, shifts);
+        const std::lock_guard<std::mutex> lock(noteMutex);
+        skipped.Merge(found);
+      };
+      break;
+    case Subcommand::CopyOther:
+      for (const TimeKind k : kTimeKinds) {
+        kinds[k] = cl.copySources[k].has_value();
+        if (kinds[k]) sources[k] = *cl.copySources[k];
+      }
+      change = [&](Catalogue& batch) { CopyFromOtherDate(batch, kinds, sources); };
+      break;
+    case Subcommand::CopyRelated: {
+      kinds = cl.copyKinds;
+      const std::string from = AbsolutePath(cl.fromFolder);
+      std::error_code ec;
+      if (!std::filesystem::is_directory(from, ec))
+        throw UsageError("--from " + cl.fromFolder + ": not a folder");
+      // Only the searched tree is held, by name; the entries come batch by batch. It is
+      // searched when the first batch is changed, after the entries read first (see below).
+      change = [&, from](Catalogue& batch) {
+        if (!related) related.emplace(from);
+        related->Give(batch, settings, kinds);
+        // Without kinds named, an entry whose file system cannot set creation times keeps its
+        // own.
+        if (cl.copyKindsByFileSystem)
+          KeepCreationTimesWhereNotSettable(batch, platform::RealFileSystem());
+      };
+      break;
+    }
+    case Subcommand::FromContents:
+    case Subcommand::List:
+    case Subcommand::Undo:
+    case Subcommand::History:
+      return kExitUsage;
+  }
+
+  Operands operands(cl.operands);
+  // Paths inside one another (or a searched folder among them): every entry is read before the
+  // first is changed, as the window reads its list before any change, so that no entry is read
+  // after another was written or after the search listed its folder.
+  std::vector<StreamPath> compared = operands.Paths();
+  if (s == Subcommand::CopyRelated)
+    compared.push_back({AbsolutePath(cl.fromFolder), StreamPath::Kind::Folder});
+  const bool readAllFirst = PathsOverlap(compared);
+
+  ProgressLine progress(stderr);
+  TreeStream stream(operands.Paths(), settings, kReadThreads, [&](const PathStreamed& read) {
+    progress.Clear();
+    operands.Done(read);
+  });
+  const int status =
+      cl.apply ? ApplyStreamed(stream, change, cl, settings, operands, progress, readAllFirst)
+               : PrintPreviews(stream, change, cl, kinds, operands, readAllFirst);
+  std::fflush(stdout);
+  Note(setNote);
+  Note(skipped.Text());
+  if (related) {
+    RelatedSearch met;
+    met.namesFoundMoreThanOnce = related->NamesFoundMoreThanOnce();
+    met.entriesSharingAName = related->EntriesSharingAName();
+    if (const std::string note = DescribeRelatedSearch(met); !note.empty()) Warn(note);
+  }
+  return status;
+}
+
+// A change over the whole list, read before anything changes, as the window makes it.
+int RunChangeOnList(const CommandLine& cl, const RegionalSettings& settings) {
   Listing listing(settings, cl.apply);
   const Subcommand s = *cl.subcommand;
   CheckJournalOption(cl, nullptr);
@@ -322,7 +632,7 @@ int RunChange(const CommandLine& cl, const RegionalSettings& settings) {
     std::fprintf(stderr, "%s\n", foundReport.c_str());
   };
   if (cl.apply) {
-    const int status = Apply(ctrl, listing, cl, complete);
+    const int status = ApplyList(ctrl, listing, cl, complete);
     tellFound();
     return status;
   }
@@ -335,10 +645,22 @@ int RunChange(const CommandLine& cl, const RegionalSettings& settings) {
 }
 
 int RunList(const CommandLine& cl, const RegionalSettings& settings) {
-  Listing listing(settings, false);
-  const bool complete = listing.Read(cl.operands);
-  PrintEntries(listing.GetCatalogue(), cl.format, PerKind<bool>{true, true, true}, false, nullptr);
-  return complete ? kExitOk : kExitFailed;
+  Operands operands(cl.operands);
+  ProgressLine progress(stderr);
+  TreeStream stream(operands.Paths(), settings, kReadThreads, [&](const PathStreamed& read) {
+    progress.Clear();
+    operands.Done(read);
+  });
+  EntryPrinter printer(cl.format, PerKind<bool>{true, true, true}, false, nullptr, false);
+  EntryBatch batch;
+  while (stream.Next(batch, kPrintBatch)) {
+    printer.Print(batch.nodes);
+    batch.Clear();
+    if (progress.Enabled()) progress.Show("items read: " + std::to_string(stream.HandedOver()));
+  }
+  progress.Clear();
+  printer.Finish();
+  return operands.Complete() ? kExitOk : kExitFailed;
 }
 
 int RunUndo(const CommandLine& cl, const RegionalSettings& settings) {

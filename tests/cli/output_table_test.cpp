@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 namespace stampwright::cli {
@@ -73,6 +75,59 @@ TEST(TableWriter, JsonStaysValidUtf8AndMarksEveryStrayByte) {
             "{\"create\":\"a\",\"write\":\"b\",\"path\":\"c\"}\n"
             "]\n");
   EXPECT_EQ(Write(OutputFormat::Json, {}), "[]\n");
+}
+
+TEST(TableWriter, ManyTextRowsLineUpAsFewDoAndCellsNeedNotOutliveTheirRow) {
+  // Far more than one piece of the spool the rows wait in, with widths that change late.
+  std::vector<std::vector<std::string>> rows;
+  std::size_t widest = std::string("Create Time").size();
+  for (int i = 0; i < 5000; ++i) {
+    rows.push_back(
+        {std::string(static_cast<std::size_t>(i % 7), 'c') + (i == 4321 ? "wide one" : ""),
+         "w" + std::to_string(i), "/path/" + std::to_string(i * 37)});
+    widest = std::max(widest, rows.back()[0].size());
+  }
+  Capture capture;
+  {
+    TableWriter writer(OutputFormat::Text, kColumns, capture.File());
+    for (const auto& row : rows) {
+      const std::vector<std::string> copy = row;  // gone once the row is added
+      writer.AddRow({copy[0], copy[1], copy[2]});
+    }
+    writer.Finish();
+  }
+  std::string expected;
+  const std::size_t second = std::string("Write Time").size();
+  const auto line = [&](const std::string& a, const std::string& b, const std::string& c) {
+    expected += a + std::string(widest - a.size() + 2, ' ') + b +
+                std::string(std::max(second, std::string("w4999").size()) - b.size() + 2, ' ') + c +
+                "\n";
+  };
+  line("Create Time", "Write Time", "Path");
+  for (const auto& row : rows) line(row[0], row[1], row[2]);
+  EXPECT_EQ(capture.Text(), expected);
+}
+
+TEST(TableWriter, HeldOutputAppearsAtFinishOnlyAndNotAtAllWhenAnExceptionPasses) {
+  for (const OutputFormat format : {OutputFormat::Text, OutputFormat::Tsv, OutputFormat::Json}) {
+    Capture capture;
+    {
+      TableWriter writer(format, kColumns, capture.File(), true);
+      for (int i = 0; i < 3000; ++i) writer.AddRow({"a", "b", "/some/long/path/to/fill/pieces"});
+      EXPECT_EQ(capture.Text(), "") << "written before Finish";
+      writer.Finish();
+    }
+    EXPECT_NE(capture.Text().find("/some/long/path"), std::string::npos);
+
+    Capture dropped;
+    try {
+      TableWriter writer(format, kColumns, dropped.File(), true);
+      writer.AddRow({"a", "b", "c"});
+      throw std::runtime_error("the change failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(dropped.Text(), "");
+  }
 }
 
 TEST(TableWriter, FormatsAreNamedExactly) {

@@ -24,18 +24,13 @@ std::uint64_t NumberOf(const std::string& text) {
 }
 
 // Sets current time kind, and its preview, to the instant read and its text.
-void SetReadTime(FileEntry& e, TimeKind kind, const std::optional<FileInstant>& instant,
-                 const RegionalSettings& settings, platform::LocalTimeZone& zone) {
-  // No birth time on this file system: the text stays empty.
-  if (!instant) {
-    e.SetTimeAndPreview(kind, {});
-    return;
-  }
+// The text of a time as the list shows it; empty for one that no time text can hold.
+std::string TimeTextOf(const FileInstant& instant, const RegionalSettings& settings,
+                       platform::LocalTimeZone& zone) {
   try {
-    e.SetTimeAndPreview(kind, FileTimeToText(*instant, settings, zone), *instant);
+    return FileTimeToText(instant, settings, zone);
   } catch (const TimeRangeError&) {
-    // No time text can hold it: an empty text and no instant, so that it is never written back.
-    e.SetTimeAndPreview(kind, {});
+    return {};
   }
 }
 
@@ -121,19 +116,59 @@ std::string DescribeReadProblems(const ReadSummary& summary) {
   return text;
 }
 
-FileEntry MakeEntry(std::string_view path, std::string_view name, bool isDirectory,
-                    std::uint64_t size, const platform::ItemTimes& times,
-                    const RegionalSettings& settings, platform::LocalTimeZone& zone) {
+namespace {
+
+// The entry of MakeEntry, with the time texts from text(instant).
+template <typename TimeText>
+FileEntry MakeEntryWith(std::string_view path, std::string_view name, bool isDirectory,
+                        std::uint64_t size, const platform::ItemTimes& times, TimeText text) {
   FileEntry e;
   e.SetText(ColumnKind::FullPath, std::string(path));
   e.SetText(ColumnKind::FileName, WithoutTrailingSeparator(name));
   e.SetText(ColumnKind::FileSize, isDirectory ? std::string("0") : NumberText(size));
   if (!isDirectory) e.SetText(ColumnKind::FileExt, FileExtOf(path));
   e.SetText(ColumnKind::FileType, isDirectory ? "folder" : "file");
-  SetReadTime(e, TimeKind::Create, times.birth, settings, zone);
-  SetReadTime(e, TimeKind::Access, times.access, settings, zone);
-  SetReadTime(e, TimeKind::Write, times.write, settings, zone);
+  const auto setTime = [&](TimeKind kind, const std::optional<FileInstant>& instant) {
+    // No birth time on this file system, or one no time text can hold: an empty text and no
+    // instant, so that it is never written back.
+    std::string shown = instant ? text(*instant, kind) : std::string();
+    if (shown.empty())
+      e.SetTimeAndPreview(kind, {});
+    else
+      e.SetTimeAndPreview(kind, std::move(shown), *instant);
+  };
+  setTime(TimeKind::Create, times.birth);
+  setTime(TimeKind::Access, times.access);
+  setTime(TimeKind::Write, times.write);
   return e;
+}
+
+}  // namespace
+
+FileEntry EntryMaker::Make(std::string_view path, std::string_view name, bool isDirectory,
+                           std::uint64_t size, const platform::ItemTimes& times) {
+  return MakeEntryWith(path, name, isDirectory, size, times,
+                       [&](const FileInstant& instant, TimeKind kind) {
+                         return TextOf(instant, last_[static_cast<std::size_t>(kind)]);
+                       });
+}
+
+std::string EntryMaker::TextOf(const FileInstant& instant, LastText& last) {
+  // A text holds whole seconds: one second, one text.
+  if (!last.known || last.seconds != instant.seconds) {
+    last.known = true;
+    last.seconds = instant.seconds;
+    last.text = TimeTextOf(instant, settings_, zone_);
+  }
+  return last.text;
+}
+
+FileEntry MakeEntry(std::string_view path, std::string_view name, bool isDirectory,
+                    std::uint64_t size, const platform::ItemTimes& times,
+                    const RegionalSettings& settings, platform::LocalTimeZone& zone) {
+  return MakeEntryWith(
+      path, name, isDirectory, size, times,
+      [&](const FileInstant& instant, TimeKind) { return TimeTextOf(instant, settings, zone); });
 }
 
 std::optional<FileEntry> ReadFileEntry(const std::string& given, const RegionalSettings& settings) {

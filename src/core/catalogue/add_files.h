@@ -42,6 +42,27 @@ FileEntry MakeEntry(std::string_view path, std::string_view name, bool isDirecto
                     std::uint64_t size, const platform::ItemTimes& times,
                     const RegionalSettings& settings, platform::LocalTimeZone& zone);
 
+// Makes entries as MakeEntry does, reusing the text of a time whose second the entry made before
+// had too: items listed together often share their times. One per thread.
+class EntryMaker {
+ public:
+  explicit EntryMaker(const RegionalSettings& settings) : settings_(settings) {}
+  FileEntry Make(std::string_view path, std::string_view name, bool isDirectory, std::uint64_t size,
+                 const platform::ItemTimes& times);
+
+ private:
+  struct LastText {
+    std::int64_t seconds = 0;
+    bool known = false;
+    std::string text;
+  };
+  std::string TextOf(const FileInstant& instant, LastText& last);
+
+  const RegionalSettings& settings_;
+  platform::LocalTimeZone zone_;
+  LastText last_[3];
+};
+
 // The entry for the item that path names, or nullopt if there is none. A path that ends in "/"
 // (the root folder "/" among them) names no item. The entry's path has the real folders above
 // the item (platform::WithRealFolders: absolute, no symbolic link above it), the folders that

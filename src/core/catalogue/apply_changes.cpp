@@ -107,11 +107,31 @@ ApplyItemResult WriteItem(const ApplyItem& item, PreviewReader& reader, platform
 
 }  // namespace
 
+bool ChangesSomething(const ApplyItem& item) {
+  for (std::size_t k = 0; k < item.previews.size(); ++k)
+    if (item.Writes(k)) return true;
+  return false;
+}
+
 ApplyItemResult WriteApplyItem(const ApplyItem& item, const RegionalSettings& settings,
                                platform::FileSystem& fs) {
   PreviewReader reader(settings);
   // One item: its file system is asked directly, without reading the mount table.
   return WriteItem(item, reader, fs, nullptr);
+}
+
+class ApplyItemWriter::Reader : public PreviewReader {
+ public:
+  using PreviewReader::PreviewReader;
+};
+
+ApplyItemWriter::ApplyItemWriter(const RegionalSettings& settings, platform::ItemKindFinder* kinds)
+    : reader_(std::make_unique<Reader>(settings)), kinds_(kinds) {}
+
+ApplyItemWriter::~ApplyItemWriter() = default;
+
+ApplyItemResult ApplyItemWriter::Write(const ApplyItem& item, platform::FileSystem& fs) {
+  return WriteItem(item, *reader_, fs, kinds_);
 }
 
 ApplyResult WriteApplySnapshot(const ApplySnapshot& snapshot, const RegionalSettings& settings,
@@ -285,50 +305,72 @@ std::string SuccessRateText(std::size_t changed, std::size_t total,
 
 std::string ApplyReport(const ApplySnapshot& snapshot, const ApplyResult& result,
                         const RegionalSettings& settings) {
-  std::string text = "total file: " + std::to_string(result.visited) +
-                     "; success changed file: " + std::to_string(result.written) +
-                     ";success rate: " + SuccessRateText(result.written, result.visited, settings);
-  std::size_t failed = 0;
+  ApplyTally tally;
+  tally.visited = result.visited;
+  tally.written = result.written;
   for (std::size_t i = 0; i < result.items.size() && i < snapshot.items.size(); ++i) {
-    if (result.items[i].status != ApplyStatus::Failed) continue;
-    if (++failed > kFailuresNamed) continue;
-    text += '\n';
-    text += snapshot.items[i].path;
-    text += ": ";
-    text += result.items[i].reason;
+    if (result.items[i].status == ApplyStatus::Failed)
+      tally.AddFailure(snapshot.items[i].path, result.items[i].reason);
+    else
+      tally.AddRounded(snapshot.items[i].path, result.items[i]);
   }
-  if (failed > kFailuresNamed) text += "\nand " + std::to_string(failed - kFailuresNamed) + " more";
-  std::size_t rounded = 0;
-  for (std::size_t i = 0; i < result.items.size() && i < snapshot.items.size(); ++i) {
-    const ApplyItemResult& r = result.items[i];
-    if (r.status != ApplyStatus::Written || r.rounded.empty()) continue;
-    if (++rounded > kFailuresNamed) continue;
-    text += '\n';
-    text += snapshot.items[i].path;
-    text += ": kept";
-    for (std::size_t k = 0; k < r.rounded.size(); ++k) {
-      text += k == 0 ? " " : ", ";
-      text += KindName(r.rounded[k].kind);
-      text += ' ';
-      text += r.rounded[k].text;
-    }
-    text += " (" + r.reason + ")";
+  tally.cancelled = result.cancelled;
+  if (result.cancelled) tally.notVisited = snapshot.items.size() - result.visited;
+  return tally.Report(settings);
+}
+
+void ApplyTally::Add(std::string_view path, const ApplyItemResult& result) {
+  if (result.status == ApplyStatus::NotVisited) return;
+  ++visited;
+  if (result.status == ApplyStatus::Written) {
+    ++written;
+    AddRounded(path, result);
+  } else {
+    AddFailure(path, result.reason);
   }
-  if (rounded > kFailuresNamed)
-    text += "\nand " + std::to_string(rounded - kFailuresNamed) + " more kept rounded";
-  if (result.cancelled) {
-    const std::size_t notVisited = snapshot.items.size() - result.visited;
+}
+
+void ApplyTally::AddFailure(std::string_view path, std::string_view reason) {
+  if (++failed_ > kFailuresNamed) return;
+  failureLines_ += '\n';
+  failureLines_ += path;
+  failureLines_ += ": ";
+  failureLines_ += reason;
+}
+
+void ApplyTally::AddRounded(std::string_view path, const ApplyItemResult& result) {
+  if (result.status != ApplyStatus::Written || result.rounded.empty()) return;
+  if (++rounded_ > kFailuresNamed) return;
+  roundedLines_ += '\n';
+  roundedLines_ += path;
+  roundedLines_ += ": kept";
+  for (std::size_t k = 0; k < result.rounded.size(); ++k) {
+    roundedLines_ += k == 0 ? " " : ", ";
+    roundedLines_ += KindName(result.rounded[k].kind);
+    roundedLines_ += ' ';
+    roundedLines_ += result.rounded[k].text;
+  }
+  roundedLines_ += " (" + result.reason + ")";
+}
+
+std::string ApplyTally::Report(const RegionalSettings& settings) const {
+  std::string text = "total file: " + std::to_string(visited) +
+                     "; success changed file: " + std::to_string(written) +
+                     ";success rate: " + SuccessRateText(written, visited, settings);
+  text += failureLines_;
+  if (failed_ > kFailuresNamed)
+    text += "\nand " + std::to_string(failed_ - kFailuresNamed) + " more";
+  text += roundedLines_;
+  if (rounded_ > kFailuresNamed)
+    text += "\nand " + std::to_string(rounded_ - kFailuresNamed) + " more kept rounded";
+  if (cancelled) {
     text += "\nCancelled: " + std::to_string(notVisited) +
             (notVisited == 1 ? " checked entry was" : " checked entries were") + " not visited.";
   }
   return text;
 }
 
-bool HasTimesToWrite(const ApplyItem& item) {
-  for (std::size_t k = 0; k < 3; ++k)
-    if (item.previews[k] != item.current[k]) return true;
-  return false;
-}
+bool HasTimesToWrite(const ApplyItem& item) { return ChangesSomething(item); }
 
 ApplyOutcome CountApplyOutcome(const ApplySnapshot& snapshot, const ApplyResult& result) {
   ApplyOutcome outcome;

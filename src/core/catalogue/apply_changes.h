@@ -3,8 +3,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/catalogue/catalogue.h"
@@ -13,6 +15,7 @@
 #include "core/catalogue/time_kind.h"
 #include "core/platform/file_instant.h"
 #include "core/platform/file_system.h"
+#include "core/platform/item_kind_finder.h"
 
 namespace stampwright {
 
@@ -69,10 +72,33 @@ struct ApplyResult {
 
 ApplySnapshot TakeApplySnapshot(const Catalogue& catalogue);
 
+// Whether an apply writes any time of the item (some preview differs from its current time).
+bool ChangesSomething(const ApplyItem& item);
+
 // Writes one item with WriteFileTimes. A preview that cannot be read fails the item with the
 // conversion message; nothing of it is written.
 ApplyItemResult WriteApplyItem(const ApplyItem& item, const RegionalSettings& settings,
                                platform::FileSystem& fs);
+
+// Writes items one after another on one thread, as WriteApplyItem does, reading a preview text
+// that the item before had too only once. It keeps views of the texts of the items it wrote, so
+// those must outlive it. kinds, when given, finds the file system of each item (one per thread;
+// it must outlive the writer); else each item's file system is asked directly.
+class ApplyItemWriter {
+ public:
+  explicit ApplyItemWriter(const RegionalSettings& settings,
+                           platform::ItemKindFinder* kinds = nullptr);
+  ~ApplyItemWriter();
+  ApplyItemWriter(const ApplyItemWriter&) = delete;
+  ApplyItemWriter& operator=(const ApplyItemWriter&) = delete;
+
+  ApplyItemResult Write(const ApplyItem& item, platform::FileSystem& fs);
+
+ private:
+  class Reader;
+  std::unique_ptr<Reader> reader_;
+  platform::ItemKindFinder* kinds_;
+};
 
 // Writes the items in order. progress is told the number of items visited after each one and may
 // cancel: the item being written is finished, the rest stay NotVisited.
@@ -128,6 +154,33 @@ std::string ApplyReportWithOutcome(const ApplySnapshot& snapshot, const ApplyRes
 // Every failed entry as "path: reason", in walk order (the report names only the first few).
 std::vector<std::string> ApplyFailureLines(const ApplySnapshot& snapshot,
                                            const ApplyResult& result);
+
+// What ApplyReport tells, gathered item after item in walk order, for a run that never holds
+// all its items at once.
+class ApplyTally {
+ public:
+  // One item visited: counted, and named when it failed or a time of it was kept rounded.
+  void Add(std::string_view path, const ApplyItemResult& result);
+  // A failed item, named in the report (the counts are the caller's).
+  void AddFailure(std::string_view path, std::string_view reason);
+  // An item written with times the file system keeps rounded, named in the report.
+  void AddRounded(std::string_view path, const ApplyItemResult& result);
+
+  std::size_t visited = 0;     // "total file"
+  std::size_t written = 0;     // "success changed file"
+  bool cancelled = false;      // the run stopped before its last checked entry
+  std::size_t notVisited = 0;  // checked entries not visited after a cancel
+
+  std::size_t Failed() const { return failed_; }
+  // The report text, as ApplyReport makes it.
+  std::string Report(const RegionalSettings& settings) const;
+
+ private:
+  std::size_t failed_ = 0;
+  std::string failureLines_;  // the first kFailuresNamed, each after a "\n"
+  std::size_t rounded_ = 0;
+  std::string roundedLines_;  // the first kFailuresNamed, each after a "\n"
+};
 
 // changed / total as a percentage with two decimals, rounded half away from zero, with the
 // settings' decimal separator, and "%"; "100%" when total is 0.

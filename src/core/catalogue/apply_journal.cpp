@@ -180,16 +180,24 @@ JournalText::JournalText() : JournalText(platform::NowInstant()) {}
 
 JournalText::JournalText(FileInstant appliedAt) : appliedAt_(appliedAt) {}
 
+JournalText::JournalText(LinesOnly) : appliedAt_{}, linesOnly_(true) {}
+
+std::string JournalAboutLine(const JournalAbout& about) {
+  std::string line(kAboutStart);
+  AppendJournalInstant(line, about.appliedAt);
+  line += kAboutCount;
+  line += std::to_string(about.entries);
+  line += kAboutEnd;
+  return line;
+}
+
 std::string JournalText::Text() const {
+  if (linesOnly_) return entries_;
   std::string text;
   text.reserve(entries_.size() + 160);
   text += kJournalHeading;
   text += '\n';
-  text += kAboutStart;
-  AppendJournalInstant(text, appliedAt_);
-  text += kAboutCount;
-  text += std::to_string(count_);
-  text += kAboutEnd;
+  text += JournalAboutLine({appliedAt_, count_});
   text += "\n# path\tcreation\tlast access\tlast write (UTC; \"-\": no creation time kept)\n";
   text += entries_;
   return text;
@@ -288,6 +296,16 @@ class JournalReader {
     entries_.push_back(std::move(entry));
   }
 
+  // A last line without its line end: a batch cut short by a crash, left out unless it can be
+  // read whole (then only its line end was lost). The heading must be whole.
+  void TakeLastLine(std::string_view line) {
+    if (lineNumber_ == 0) return TakeLine(line);
+    try {
+      TakeLine(line);
+    } catch (const JournalError&) {
+    }
+  }
+
   // A line that has grown past the longest line a journal holds, its end not read yet.
   JournalError LineTooLong(std::size_t lineNumber) const {
     return JournalError(source_ + "line " + std::to_string(lineNumber) + ": longer than " +
@@ -317,9 +335,12 @@ std::vector<JournalEntry> ParseJournal(std::string_view text) {
   JournalReader reader("");
   for (std::size_t pos = 0; pos < text.size();) {
     const std::size_t end = text.find('\n', pos);
-    reader.TakeLine(
-        text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos));
-    pos = end == std::string_view::npos ? text.size() : end + 1;
+    if (end == std::string_view::npos) {
+      reader.TakeLastLine(text.substr(pos));
+      break;
+    }
+    reader.TakeLine(text.substr(pos, end - pos));
+    pos = end + 1;
   }
   return reader.Finish();
 }
@@ -419,7 +440,7 @@ std::vector<JournalEntry> LoadJournal(const std::string& file) {
       reader.TakeLine(pending);
     if (pending.size() > kMaxJournalLineBytes) throw reader.LineTooLong(reader.LinesTaken() + 1);
   }
-  if (!pending.empty()) reader.TakeLine(pending);
+  if (!pending.empty()) reader.TakeLastLine(pending);
   return reader.Finish();
 }
 

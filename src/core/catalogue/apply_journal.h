@@ -25,6 +25,10 @@ class Catalogue;
 // "\\", and every byte below 0x20, 0x7F, every byte that is not part of valid UTF-8 and a "#" at
 // the start of the path as "\xHH". Lines that begin with "#" are remarks. A reader takes only
 // absolute paths without NUL bytes and lines of at most kMaxJournalLineBytes.
+//
+// A large apply writes its journal in batches, each on the disk before the files it names are
+// written; a crash while a batch is added can leave its last line cut short (no line end). Such
+// a line names no file that was written, so a reader leaves it out.
 struct JournalEntry {
   std::string path;
   std::optional<FileInstant> birth;
@@ -45,7 +49,6 @@ inline constexpr std::string_view kJournalHeading = "# Stampwright undo journal 
 // A longer line is an error, so that no file can make a reader hold an endless line.
 inline constexpr std::size_t kMaxJournalLineBytes = std::size_t{1} << 20;
 
-// Builds the text of a journal, entry after entry.
 // Builds the text of a journal, entry after entry. Below the heading a remark tells when the
 // apply began and how many entries the journal holds ("# applied <instant>, <n> entries"), so
 // that the undo history can name an apply without reading all of it.
@@ -54,6 +57,9 @@ class JournalText {
   // appliedAt: the moment the apply began (UTC); by default now.
   JournalText();
   explicit JournalText(FileInstant appliedAt);
+  // Without the heading and its remarks: the lines of a batch added to a journal already begun.
+  struct LinesOnly {};
+  explicit JournalText(LinesOnly);
   // Throws JournalError for a path so long that its line would pass kMaxJournalLineBytes.
   void Add(const JournalEntry& entry);
   std::string Text() const;
@@ -64,6 +70,7 @@ class JournalText {
   FileInstant appliedAt_;
   std::string entries_;
   std::size_t count_ = 0;
+  bool linesOnly_ = false;
 };
 
 // What the remark below a journal's heading tells (JournalText), read from the journal's first
@@ -74,10 +81,13 @@ struct JournalAbout {
   std::size_t entries = 0;
 };
 std::optional<JournalAbout> ReadJournalAbout(std::string_view head);
+// The remark below the heading that says what about says, without its line end.
+std::string JournalAboutLine(const JournalAbout& about);
 
 // The entries of a journal's text, in order. Throws JournalError ("line N: ...") for a text that
 // is not a journal, a relative path, a path with a NUL byte ("\x00") and a line longer than
-// kMaxJournalLineBytes.
+// kMaxJournalLineBytes. A last line without its line end that cannot be read is a batch cut short
+// and left out.
 std::vector<JournalEntry> ParseJournal(std::string_view text);
 
 // One path as a journal writes it, and back (nullopt for a malformed escape).

@@ -14,12 +14,6 @@
 namespace stampwright {
 namespace {
 
-bool ChangesSomething(const ApplyItem& item) {
-  for (std::size_t k = 0; k < item.previews.size(); ++k)
-    if (item.Writes(k)) return true;
-  return false;
-}
-
 const char* KindWord(std::size_t k) { return k == 0 ? "creation" : k == 1 ? "access" : "write"; }
 
 const platform::TimeKeeping& KeepingOf(const platform::FileSystemKind& kind, std::size_t k) {

@@ -25,35 +25,37 @@ struct ShiftedEntry {
   PerKind<std::optional<ShiftedTime>> previews;
 };
 
-// Tells about the shifted times that landed on a local time the clocks skipped: the first of
-// them, and how many more.
-class SkippedTimeNote {
- public:
-  void Add(TimeKind kind, const std::string& path, const LocalDateTime& skipped,
-           const std::string& taken, const RegionalSettings& settings) {
-    if (count_++ > 0) return;
-    first_ = std::string(KindName(kind)) + " time of " + path + ": " +
-             FormatDateTimeText(skipped, settings) +
-             " does not occur here (the clocks go forward that night); " + taken + " is taken";
-  }
-  std::string Text() const {
-    if (count_ == 0) return {};
-    std::string text = first_;
-    if (count_ > 1)
-      text += " (and " + std::to_string(count_ - 1) + " more time" + (count_ > 2 ? "s" : "") +
-              " moved past a skipped hour)";
-    return text;
-  }
-
- private:
-  std::size_t count_ = 0;
-  std::string first_;
-};
-
 }  // namespace
+
+void SkippedTimes::Add(TimeKind kind, const std::string& path, const LocalDateTime& skipped,
+                       const std::string& taken, const RegionalSettings& settings) {
+  if (count++ > 0) return;
+  first = std::string(KindName(kind)) + " time of " + path + ": " +
+          FormatDateTimeText(skipped, settings) +
+          " does not occur here (the clocks go forward that night); " + taken + " is taken";
+}
+
+void SkippedTimes::Merge(const SkippedTimes& later) {
+  if (count == 0) first = later.first;
+  count += later.count;
+}
+
+std::string SkippedTimes::Text() const {
+  if (count == 0) return {};
+  std::string text = first;
+  if (count > 1)
+    text += " (and " + std::to_string(count - 1) + " more time" + (count > 2 ? "s" : "") +
+            " moved past a skipped hour)";
+  return text;
+}
 
 std::string PieceChange(Catalogue& catalogue, const RegionalSettings& settings,
                         const PerKind<bool>& take, const PerKind<KindShift>& shifts) {
+  return ShiftPreviews(catalogue, settings, take, shifts).Text();
+}
+
+SkippedTimes ShiftPreviews(Catalogue& catalogue, const RegionalSettings& settings,
+                           const PerKind<bool>& take, const PerKind<KindShift>& shifts) {
   // Every amount of the kinds taking part first: a bad field changes nothing.
   PerKind<ShiftAmounts> amounts;
   for (const TimeKind kind : kTimeKinds) {
@@ -68,7 +70,7 @@ std::string PieceChange(Catalogue& catalogue, const RegionalSettings& settings,
   // Then every result: a shift out of the calendar changes nothing either.
   platform::LocalTimeZone zone;
   std::vector<ShiftedEntry> shifted;
-  SkippedTimeNote note;
+  SkippedTimes note;
   catalogue.WalkChecked([&](CatalogueNode& node) {
     ShiftedEntry& s = shifted.emplace_back(ShiftedEntry{&node, {}});
     for (const TimeKind kind : kTimeKinds) {
@@ -101,7 +103,7 @@ std::string PieceChange(Catalogue& catalogue, const RegionalSettings& settings,
     s.node->entry.PendingWrite = true;
   }
   catalogue.MarkDataChanged();
-  return note.Text();
+  return note;
 }
 
 }  // namespace stampwright

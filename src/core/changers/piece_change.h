@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
+#include "core/catalogue/calendar.h"
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/regional_settings.h"
 #include "core/catalogue/time_kind.h"
@@ -29,5 +31,23 @@ struct KindShift {
 // moved forward by the gap (the first such time and how many more); empty when nothing.
 std::string PieceChange(Catalogue& catalogue, const RegionalSettings& settings,
                         const PerKind<bool>& take, const PerKind<KindShift>& shifts);
+
+// The shifted times that landed on a local time the clocks skipped: the first of them, told, and
+// how many in all.
+struct SkippedTimes {
+  std::string first;
+  std::size_t count = 0;
+
+  void Add(TimeKind kind, const std::string& path, const LocalDateTime& skipped,
+           const std::string& taken, const RegionalSettings& settings);
+  // Those of a later part of the same list.
+  void Merge(const SkippedTimes& later);
+  // PieceChange's note.
+  std::string Text() const;
+};
+
+// PieceChange, telling the skipped times as they are, for a list changed part by part.
+SkippedTimes ShiftPreviews(Catalogue& catalogue, const RegionalSettings& settings,
+                           const PerKind<bool>& take, const PerKind<KindShift>& shifts);
 
 }  // namespace stampwright

@@ -12,9 +12,10 @@
 namespace stampwright::platform {
 namespace {
 
-// The mount id (for the file system's kind) comes at no cost with the rest.
-const unsigned kStatxMask =
-    STATX_TYPE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_BTIME | kVolumeKeyStatxMask;
+// The mount id (for the file system's kind) comes at no cost with the rest, and so do the
+// identity and the number of names that a tree read needs for hard links.
+const unsigned kStatxMask = STATX_TYPE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_BTIME |
+                            STATX_INO | STATX_NLINK | kVolumeKeyStatxMask;
 constexpr int kStatxFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_SYNC_AS_STAT;
 constexpr int kOpenFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
@@ -30,6 +31,9 @@ void FillFromStatx(const struct statx& st, ItemInfo& info) {
   info.isDirectory = S_ISDIR(st.stx_mode);
   info.isSymlink = S_ISLNK(st.stx_mode);
   info.size = st.stx_size;
+  info.device = (static_cast<std::uint64_t>(st.stx_dev_major) << 32) | st.stx_dev_minor;
+  info.inode = st.stx_ino;
+  info.links = st.stx_nlink;
   ItemTimes& times = info.times;
   times.access = InstantOf(st.stx_atime);
   times.write = InstantOf(st.stx_mtime);

@@ -104,6 +104,26 @@ bool PathExists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
+std::string ResolvedFolderPath(const std::string& path) {
+  const auto real = [](const std::string& p) -> std::string {
+    char* resolved = ::realpath(p.c_str(), nullptr);
+    if (resolved == nullptr) return {};
+    std::string text(resolved);
+    std::free(resolved);
+    return text;
+  };
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return path;
+  const std::string last = path.substr(slash + 1);
+  if (last.empty() || last == "." || last == "..") {
+    const std::string whole = real(path);
+    return whole.empty() ? path : whole;
+  }
+  const std::string folder = real(slash == 0 ? std::string("/") : path.substr(0, slash));
+  if (folder.empty()) return path;
+  return folder == "/" ? "/" + last : folder + "/" + last;
+}
+
 bool FolderWritable(const std::string& folder) {
   return ::access(folder.c_str(), W_OK | X_OK) == 0;
 }

@@ -43,6 +43,11 @@ std::uint64_t ProcessId();
 // Whether something exists at path (a symbolic link counts, dangling or not).
 bool PathExists(const std::string& path);
 
+// path (absolute) with the folders above its last part resolved: symbolic links, "." and ".."
+// followed as the system follows them; the last part stays as it is unless it is "." or "..". Two
+// paths naming the same item so compare equal. path itself when its folder cannot be resolved.
+std::string ResolvedFolderPath(const std::string& path);
+
 // Whether the current user may create files in the folder.
 bool FolderWritable(const std::string& folder);
 

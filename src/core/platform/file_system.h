@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,11 @@ struct ItemInfo {
   bool isSymlink = false;
   std::uint64_t size = 0;
   ItemTimes times;
+  // Which item of which file system it is, and how many names it has (hard links): a tree read
+  // meets an item with several names once per name.
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint32_t links = 1;
 };
 
 // The calls on single paths that the catalogue makes. An interface, so that tests can make a
@@ -56,6 +62,10 @@ class FileSystem {
   // file system says otherwise, it fails.
   virtual bool SetCreationTime(const std::string& path, const FileInstant& creation,
                                std::string& reason);
+
+  // A file system for the calling thread alone that does what this one does, faster for items
+  // that follow one another in one folder; nullptr when this one serves every thread as it is.
+  virtual std::unique_ptr<FileSystem> ForOneThread() { return nullptr; }
 };
 
 // The real file system of this machine.

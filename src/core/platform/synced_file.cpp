@@ -15,7 +15,7 @@ namespace {
   throw std::runtime_error("cannot " + what + " " + path + ": " + std::strerror(error));
 }
 
-// Writes every byte, going on after a short write or an interrupt; returns errno or 0.
+// Writes every byte, going on after a short write or an interrupt; returns errno, or 0.
 int WriteAll(int fd, std::string_view bytes) {
   std::size_t written = 0;
   while (written < bytes.size()) {
@@ -27,6 +27,13 @@ int WriteAll(int fd, std::string_view bytes) {
     written += static_cast<std::size_t>(n);
   }
   return 0;
+}
+
+// errno of a descriptor that does not name a regular file, or 0.
+int NotRegular(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return errno;
+  return S_ISREG(st.st_mode) ? 0 : EINVAL;
 }
 
 std::string FolderPart(const std::string& path) {
@@ -41,12 +48,10 @@ std::string FolderPart(const std::string& path) {
 SyncedAppender::SyncedAppender(const std::string& path) : path_(path) {
   fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
   if (fd_ < 0) Fail("open", path_, errno);
-  struct stat st {};
-  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int error = errno != 0 ? errno : EINVAL;
+  if (const int error = NotRegular(fd_); error != 0) {
     ::close(fd_);
     fd_ = -1;
-    Fail("open", path_, S_ISREG(st.st_mode) ? error : EINVAL);
+    Fail("open", path_, error);
   }
 }
 
@@ -56,7 +61,7 @@ SyncedAppender::~SyncedAppender() {
 
 void SyncedAppender::Append(std::string_view bytes) {
   if (const int error = WriteAll(fd_, bytes); error != 0) Fail("write", path_, error);
-  // The data and the new size: what a reader after a crash needs to find the lines.
+  // The data and the new size: all that a reader after a crash needs to find the lines.
   if (::fdatasync(fd_) != 0) Fail("write", path_, errno);
 }
 
@@ -115,8 +120,12 @@ void AtomicFileWriter::Commit() {
 
 void ReadFileInPieces(const std::string& path,
                       const std::function<void(std::string_view piece)>& piece) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) Fail("read", path, errno);
+  if (const int error = NotRegular(fd); error != 0) {
+    ::close(fd);
+    Fail("read", path, error);
+  }
   char buffer[1 << 16];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,35 +60,51 @@ TEST(RealFileSystem, SetsTheTimesGivenAndLeavesTheOthersExactly) {
 }
 
 // A folder above the item swapped for a link: the call fails and the link's target is untouched,
-// whether the link leads to a folder or to a file that stands where the folder did.
+// whether the link leads to a folder or to a file that stands where the folder did. The same for
+// the file system of one writing thread, which keeps the folder of its last item open, also when
+// the folder was reached once before the swap.
 TEST(RealFileSystem, GoesDownTheFoldersAboveAnItemWithoutFollowingALink) {
   testing::TempTree tree;
   tree.Folder("outside");
   const std::string target = tree.File("outside/f.txt");
   testing::SetItemTimes(target, 5, 6);
   tree.Folder("data");
+  tree.Folder("data/was");
+  tree.File("data/was/f.txt");
   tree.Link("data/sub", tree.Path("outside"));
   tree.Link("data/deeper", tree.Path("data"));  // a link back into the tree is no way either
   const FileInstant fresh{1'700'000'000, 0};
-  FileSystem& fs = RealFileSystem();
-  for (const std::string& path :
-       {tree.Path("data/sub/f.txt"), tree.Path("data/deeper/sub/f.txt"), target + "/x"}) {
-    SCOPED_TRACE(path);
+  const std::unique_ptr<FileSystem> ownThread = RealFileSystem().ForOneThread();
+  ASSERT_NE(ownThread, nullptr);
+  for (FileSystem* fs : {&RealFileSystem(), ownThread.get()}) {
+    SCOPED_TRACE(fs == ownThread.get() ? "one thread's" : "shared");
     std::string reason;
-    EXPECT_FALSE(fs.SetTimes(path, fresh, fresh, reason));
-    EXPECT_NE(reason.find("changed during the run"), std::string::npos) << reason;
-    reason.clear();
-    EXPECT_FALSE(fs.ReadItem(path, reason));
-    EXPECT_NE(reason.find("changed during the run"), std::string::npos) << reason;
-    reason.clear();
-    EXPECT_FALSE(fs.SetCreationTime(path, fresh, reason));
-    EXPECT_NE(reason.find("changed during the run"), std::string::npos) << reason;
+    // Reached once as a folder, then swapped for a link to the outside.
+    const std::string swapped = tree.Path("data/was");
+    if (fs == ownThread.get()) {
+      ASSERT_TRUE(fs->ReadItem(swapped + "/f.txt", reason)) << reason;
+      ASSERT_EQ(std::filesystem::remove_all(swapped), 2u);
+      tree.Link("data/was", tree.Path("outside"));
+    }
+    for (const std::string& path : {tree.Path("data/sub/f.txt"), tree.Path("data/deeper/sub/f.txt"),
+                                    target + "/x", tree.Path("data/was/f.txt")}) {
+      if (fs != ownThread.get() && path == tree.Path("data/was/f.txt")) continue;
+      SCOPED_TRACE(path);
+      reason.clear();
+      EXPECT_FALSE(fs->SetTimes(path, fresh, fresh, reason));
+      EXPECT_NE(reason.find("changed during the run"), std::string::npos) << reason;
+      reason.clear();
+      EXPECT_FALSE(fs->ReadItem(path, reason));
+      EXPECT_NE(reason.find("changed during the run"), std::string::npos) << reason;
+      reason.clear();
+      EXPECT_FALSE(fs->SetCreationTime(path, fresh, reason));
+      EXPECT_NE(reason.find("changed during the run"), std::string::npos) << reason;
+    }
+    EXPECT_EQ(fs->ReadItem(target, reason)->times.write, (FileInstant{6, 0}));
+    // The root folder and the items right below it have no folder above them but "/".
+    EXPECT_TRUE(fs->ReadItem("/", reason)) << reason;
+    EXPECT_TRUE(fs->ReadItem("/tmp", reason)) << reason;
   }
-  std::string reason;
-  EXPECT_EQ(fs.ReadItem(target, reason)->times.write, (FileInstant{6, 0}));
-  // The root folder and the items right below it have no folder above them but "/".
-  EXPECT_TRUE(fs.ReadItem("/", reason)) << reason;
-  EXPECT_TRUE(fs.ReadItem("/tmp", reason)) << reason;
 }
 
 // The real folders above an item, the item itself as it is.
