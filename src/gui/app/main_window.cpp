@@ -403,6 +403,11 @@ void MainWindow::CreateMenuActions() {
             "Copy the times of the same-named files, or of the files at the same place, in "
             "another folder",
             [this] { CopyRelated(); }},
+           {"actFromFileDate",
+            "From File &Date...",
+            {},
+            "Give the checked entries the dates their photos, videos or file names state",
+            [this] { FromFileDate(); }},
        }},
       {"menuView", "&View", {}},
       {"menuHelp",
