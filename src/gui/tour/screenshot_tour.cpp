@@ -104,6 +104,8 @@ void Tour(MainWindow& window) {
   QApplication::setPalette(DarkPalette());
   Save(window, folder, QStringLiteral("main-window-dark"));
 
+  // The previews are left unapplied on purpose: the tour ends without asking about them.
+  window.Ask().confirm = [](QWidget*, const QString&) { return true; };
   QApplication::quit();
 }
 
