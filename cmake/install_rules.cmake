@@ -2,6 +2,7 @@
 include(GNUInstallDirs)
 
 install(TARGETS stampwright-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS stampwright_content_readers LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/stampwright)
 if(STAMPWRIGHT_BUILD_GUI)
   install(TARGETS stampwright RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${PROJECT_SOURCE_DIR}/data/stampwright.desktop

@@ -1,7 +1,10 @@
 # Installs the build into a temporary prefix and checks what lands where: both programs, the
 # desktop file (valid by desktop-file-validate, opening files and folders with %F), the
-# application icon and the manual pages.
-#   cmake -DBUILD=<build dir> -DPREFIX=<temporary prefix> -P install_puts_every_file.cmake
+# application icon, the manual pages and the module that reads dates inside photos and videos,
+# which the installed command line loads from there.
+#   cmake -DBUILD=<build dir> -DFIXTURES=<date fixtures> -P install_puts_every_file.cmake
+string(RANDOM LENGTH 10 suffix)
+set(PREFIX /tmp/stampwright-install-${suffix})
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
                 RESULT_VARIABLE installed OUTPUT_QUIET)
@@ -16,6 +19,17 @@ foreach(file bin/stampwright bin/stampwright-cli share/applications/stampwright.
     message(FATAL_ERROR "not installed: ${file}")
   endif()
 endforeach()
+file(GLOB_RECURSE readers ${PREFIX}/lib*/stampwright/libstampwright-content-readers.so)
+if(NOT readers)
+  message(FATAL_ERROR "not installed: the date readers' module")
+endif()
+execute_process(COMMAND env TZ=UTC LC_ALL=C ${PREFIX}/bin/stampwright-cli from-contents --write
+                        ${FIXTURES}/taken.jpg
+                RESULT_VARIABLE ran OUTPUT_VARIABLE said ERROR_VARIABLE complained)
+if(NOT ran EQUAL 0 OR NOT said MATCHES "2019")
+  file(REMOVE_RECURSE ${PREFIX})
+  message(FATAL_ERROR "the installed stampwright-cli reads no photo date: ${ran} ${said} ${complained}")
+endif()
 foreach(program stampwright stampwright-cli)
   execute_process(COMMAND ${PREFIX}/bin/${program} --version RESULT_VARIABLE ran
                   OUTPUT_VARIABLE said)

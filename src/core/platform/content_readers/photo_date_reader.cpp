@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/platform/embedded_date_reader.h"
+#include "core/platform/content_readers/content_readers.h"
 #include "core/platform/metadata_date_text.h"
 #include "core/platform/regular_file.h"
 
@@ -204,7 +204,7 @@ std::optional<StatedTime> XmpDate(const Exiv2::XmpData& xmp, const DateKeys& key
 
 }  // namespace
 
-DateReading ReadPhotoDate(const std::string& path) {
+DateReading ReadPhotoDateInModule(const std::string& path) {
   DateReading reading;
   const std::optional<RegularFile> file = RegularFile::Open(path, reading.reason);
   if (!file) return reading;

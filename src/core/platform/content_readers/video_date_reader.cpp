@@ -15,7 +15,7 @@ extern "C" {
 #include <mutex>
 #include <string_view>
 
-#include "core/platform/embedded_date_reader.h"
+#include "core/platform/content_readers/content_readers.h"
 #include "core/platform/metadata_date_text.h"
 #include "core/platform/regular_file.h"
 
@@ -134,7 +134,7 @@ class VideoHeader {
 
 }  // namespace
 
-DateReading ReadVideoDate(const std::string& path) {
+DateReading ReadVideoDateInModule(const std::string& path) {
   DateReading reading;
   const std::optional<RegularFile> file = RegularFile::Open(path, reading.reason);
   if (!file) return reading;
