@@ -414,6 +414,59 @@ int ApplyStreamed(TreeStream& stream, const BatchChange& change, const CommandLi
   return operands.Complete() && tally.written == tally.visited ? kExitOk : kExitFailed;
 }
 
+// What a change command asks for, read from its options before any file is read: the times
+// given, which need the user's settings, are checked then, and so is copy-related's folder.
+struct ChangeRequest {
+  PerKind<bool> kinds;  // the kinds taking part
+  PerKind<GivenTime> setTimes;
+  PerKind<KindShift> shifts;
+  PerKind<TimeKind> sources;
+  std::string fromFolder;  // absolute
+};
+
+ChangeRequest ReadChangeRequest(const CommandLine& cl, const RegionalSettings& settings) {
+  ChangeRequest request;
+  switch (*cl.subcommand) {
+    case Subcommand::Set: {
+      const int year = CurrentLocalYear();
+      for (const TimeKind k : kTimeKinds) {
+        request.kinds[k] = cl.setTimes[k].has_value();
+        if (request.kinds[k])
+          request.setTimes[k] = ReadTimeArgument(*cl.setTimes[k], settings, year);
+      }
+      break;
+    }
+    case Subcommand::Shift:
+      for (const TimeKind k : kTimeKinds) {
+        request.kinds[k] = cl.shifts[k].has_value();
+        if (request.kinds[k]) request.shifts[k] = *cl.shifts[k];
+      }
+      break;
+    case Subcommand::CopyOther:
+      for (const TimeKind k : kTimeKinds) {
+        request.kinds[k] = cl.copySources[k].has_value();
+        if (request.kinds[k]) request.sources[k] = *cl.copySources[k];
+      }
+      break;
+    case Subcommand::CopyRelated: {
+      request.kinds = cl.copyKinds;
+      request.fromFolder = AbsolutePath(cl.fromFolder);
+      std::error_code ec;
+      if (!std::filesystem::is_directory(request.fromFolder, ec))
+        throw UsageError("--from " + cl.fromFolder + ": not a folder");
+      break;
+    }
+    case Subcommand::FromContents:
+      request.kinds = cl.contentKinds;
+      break;
+    case Subcommand::List:
+    case Subcommand::Undo:
+    case Subcommand::History:
+      break;
+  }
+  return request;
+}
+
 int RunChangeOnList(const CommandLine& cl, const RegionalSettings& settings);
 
 // Whether a change must see the whole list at once: from-contents reads files on threads over
@@ -444,61 +497,38 @@ int RunChange(const CommandLine& cl, const RegionalSettings& settings) {
   const Subcommand s = *cl.subcommand;
   CheckJournalOption(cl, nullptr);
 
-  // Values that need the user's settings, and the folder to copy from, are checked before any
-  // file is read.
-  PerKind<bool> kinds;
+  const ChangeRequest request = ReadChangeRequest(cl, settings);
+  const PerKind<bool>& kinds = request.kinds;
   BatchChange change;
-  PerKind<GivenTime> setTimes;
-  PerKind<KindShift> shifts;
-  PerKind<TimeKind> sources;
   std::optional<RelatedFilesIndex> related;
   // What the change tells about the times it had to resolve, after the table or the report.
   std::mutex noteMutex;
   std::string setNote;
   SkippedTimes skipped;
   switch (s) {
-    case Subcommand::Set: {
-      const int year = CurrentLocalYear();
-      for (const TimeKind k : kTimeKinds) {
-        kinds[k] = cl.setTimes[k].has_value();
-        if (kinds[k]) setTimes[k] = ReadTimeArgument(*cl.setTimes[k], settings, year);
-      }
+    case Subcommand::Set:
       change = [&](Catalogue& batch) {
         // The note depends on the times given alone: every batch tells the same.
-        std::string note = SimpleChange(batch, settings, kinds, setTimes);
+        std::string note = SimpleChange(batch, settings, kinds, request.setTimes);
         const std::lock_guard<std::mutex> lock(noteMutex);
         if (setNote.empty()) setNote = std::move(note);
       };
       break;
-    }
     case Subcommand::Shift:
-      for (const TimeKind k : kTimeKinds) {
-        kinds[k] = cl.shifts[k].has_value();
-        if (kinds[k]) shifts[k] = *cl.shifts[k];
-      }
       change = [&](Catalogue& batch) {
-        const SkippedTimes found = ShiftPreviews(batch, settings, kinds, shifts);
+        const SkippedTimes found = ShiftPreviews(batch, settings, kinds, request.shifts);
         const std::lock_guard<std::mutex> lock(noteMutex);
         skipped.Merge(found);
       };
       break;
     case Subcommand::CopyOther:
-      for (const TimeKind k : kTimeKinds) {
-        kinds[k] = cl.copySources[k].has_value();
-        if (kinds[k]) sources[k] = *cl.copySources[k];
-      }
-      change = [&](Catalogue& batch) { CopyFromOtherDate(batch, kinds, sources); };
+      change = [&](Catalogue& batch) { CopyFromOtherDate(batch, kinds, request.sources); };
       break;
-    case Subcommand::CopyRelated: {
-      kinds = cl.copyKinds;
-      const std::string from = AbsolutePath(cl.fromFolder);
-      std::error_code ec;
-      if (!std::filesystem::is_directory(from, ec))
-        throw UsageError("--from " + cl.fromFolder + ": not a folder");
+    case Subcommand::CopyRelated:
       // Only the searched tree is held, by name; the entries come batch by batch. It is
       // searched when the first batch is changed, after the entries read first (see below).
-      change = [&, from](Catalogue& batch) {
-        if (!related) related.emplace(from);
+      change = [&](Catalogue& batch) {
+        if (!related) related.emplace(request.fromFolder);
         related->Give(batch, settings, kinds);
         // Without kinds named, an entry whose file system cannot set creation times keeps its
         // own.
@@ -506,7 +536,6 @@ int RunChange(const CommandLine& cl, const RegionalSettings& settings) {
           KeepCreationTimesWhereNotSettable(batch, platform::RealFileSystem());
       };
       break;
-    }
     case Subcommand::FromContents:
     case Subcommand::List:
     case Subcommand::Undo:
@@ -520,7 +549,7 @@ int RunChange(const CommandLine& cl, const RegionalSettings& settings) {
   // after another was written or after the search listed its folder.
   std::vector<StreamPath> compared = operands.Paths();
   if (s == Subcommand::CopyRelated)
-    compared.push_back({AbsolutePath(cl.fromFolder), StreamPath::Kind::Folder});
+    compared.push_back({request.fromFolder, StreamPath::Kind::Folder});
   const bool readAllFirst = PathsOverlap(compared);
 
   ProgressLine progress(stderr);
@@ -549,53 +578,30 @@ int RunChangeOnList(const CommandLine& cl, const RegionalSettings& settings) {
   const Subcommand s = *cl.subcommand;
   CheckJournalOption(cl, nullptr);
 
-  // Values that need the user's settings are checked before any file is read.
-  PerKind<GivenTime> setTimes;
-  if (s == Subcommand::Set) {
-    const int year = CurrentLocalYear();
-    for (const TimeKind k : kTimeKinds)
-      if (cl.setTimes[k]) setTimes[k] = ReadTimeArgument(*cl.setTimes[k], settings, year);
-  }
+  const ChangeRequest request = ReadChangeRequest(cl, settings);
+  const PerKind<bool>& kinds = request.kinds;
 
   const bool complete = listing.Read(cl.operands);
   CheckJournalOption(cl, &listing.GetCatalogue());
   ListController ctrl(listing.GetCatalogue(), settings);
-  PerKind<bool> kinds;
   std::string foundReport;  // from-contents: what was found
   switch (s) {
     case Subcommand::Set:
-      for (const TimeKind k : kTimeKinds) kinds[k] = cl.setTimes[k].has_value();
-      Note(ctrl.SimpleChange(kinds, setTimes));
+      Note(ctrl.SimpleChange(kinds, request.setTimes));
       break;
-    case Subcommand::Shift: {
-      PerKind<KindShift> shifts;
-      for (const TimeKind k : kTimeKinds) {
-        kinds[k] = cl.shifts[k].has_value();
-        if (kinds[k]) shifts[k] = *cl.shifts[k];
-      }
-      Note(ctrl.PieceChange(kinds, shifts));
+    case Subcommand::Shift:
+      Note(ctrl.PieceChange(kinds, request.shifts));
       break;
-    }
-    case Subcommand::CopyOther: {
-      PerKind<TimeKind> sources;
-      for (const TimeKind k : kTimeKinds) {
-        kinds[k] = cl.copySources[k].has_value();
-        if (kinds[k]) sources[k] = *cl.copySources[k];
-      }
-      ctrl.CopyFromOtherDate(kinds, sources);
+    case Subcommand::CopyOther:
+      ctrl.CopyFromOtherDate(kinds, request.sources);
       break;
-    }
     case Subcommand::CopyRelated: {
-      kinds = cl.copyKinds;
-      const std::string from = AbsolutePath(cl.fromFolder);
-      std::error_code ec;
-      if (!std::filesystem::is_directory(from, ec))
-        throw UsageError("--from " + cl.fromFolder + ": not a folder");
       // The search shows two columns in the store it is given: a store in memory, so that the
       // window's configuration file is left alone.
       ConfigStore columns = ConfigStore::BuiltInOnly();
       ctrl.ColumnConfig = &columns;
-      const RelatedFilesResult related = ctrl.CopyFromRelatedFiles(kinds, from, cl.match);
+      const RelatedFilesResult related =
+          ctrl.CopyFromRelatedFiles(kinds, request.fromFolder, cl.match);
       ctrl.ColumnConfig = nullptr;
       if (!related.searchNote.empty()) Warn(related.searchNote);
       // Without kinds named, an entry whose file system cannot set creation times keeps its own.
@@ -603,7 +609,6 @@ int RunChangeOnList(const CommandLine& cl, const RegionalSettings& settings) {
       break;
     }
     case Subcommand::FromContents: {
-      kinds = cl.contentKinds;
       ProgressLine& progress = listing.Progress();
       const std::string total = std::to_string(listing.GetCatalogue().CountNodes());
       const DatesFromContentsResult found =

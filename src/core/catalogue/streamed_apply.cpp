@@ -463,14 +463,7 @@ class StreamedRun {
   // lines. A change that throws leaves the job failed.
   void Prepare(Job& job) {
     Catalogue catalogue;
-    catalogue.AttachTopLevel(std::move(job.entries.nodes));
-    job.entries.nodes.clear();
-    try {
-      change_(catalogue);
-    } catch (...) {
-      job.changeFailure = std::current_exception();
-      return;
-    }
+    if (!Change(job, catalogue)) return;
     job.snapshot = TakeApplySnapshot(catalogue);
     catalogue.Clear();
     const std::size_t count = job.snapshot.items.size();
@@ -502,12 +495,20 @@ class StreamedRun {
   // Runs the change on a job that will not be written, only to learn whether it fails.
   void ChangeOnly(Job& job) {
     Catalogue catalogue;
+    Change(job, catalogue);
+  }
+
+  // Moves the job's entries into catalogue and changes them; false, with the job failed, when
+  // the change throws.
+  bool Change(Job& job, Catalogue& catalogue) {
     catalogue.AttachTopLevel(std::move(job.entries.nodes));
     job.entries.nodes.clear();
     try {
       change_(catalogue);
+      return true;
     } catch (...) {
       job.changeFailure = std::current_exception();
+      return false;
     }
   }
 
