@@ -1,6 +1,8 @@
 #include "core/changers/piece_change.h"
 
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -71,6 +73,8 @@ SkippedTimes ShiftPreviews(Catalogue& catalogue, const RegionalSettings& setting
   platform::LocalTimeZone zone;
   std::vector<ShiftedEntry> shifted;
   SkippedTimes note;
+  std::optional<std::string> lastText;
+  std::int64_t lastSeconds = 0;
   catalogue.WalkChecked([&](CatalogueNode& node) {
     ShiftedEntry& s = shifted.emplace_back(ShiftedEntry{&node, {}});
     for (const TimeKind kind : kTimeKinds) {
@@ -86,8 +90,12 @@ SkippedTimes ShiftPreviews(Catalogue& catalogue, const RegionalSettings& setting
                               ": shifting '" + text +
                               "' gives a date outside the years 1 to 9999; nothing was changed");
       }
-      ShiftedTime& time = s.previews[kind].emplace(
-          ShiftedTime{result->instant, FileTimeToText(result->instant, settings, zone)});
+      // A text holds whole seconds: entries shifted to the same second share one.
+      if (!lastText || lastSeconds != result->instant.seconds) {
+        lastText = FileTimeToText(result->instant, settings, zone);
+        lastSeconds = result->instant.seconds;
+      }
+      ShiftedTime& time = s.previews[kind].emplace(ShiftedTime{result->instant, *lastText});
       if (result->skippedLocalTime)
         note.Add(kind, node.entry.FullPath(), *result->skippedLocalTime, time.text, settings);
     }
