@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -169,17 +170,23 @@ void PrintEntries(Catalogue& catalogue, OutputFormat format, const PerKind<bool>
   if (source != nullptr) columns.push_back({source->title, source->key, true});
 
   TableWriter writer(format, std::move(columns), stdout);
+  // An entry's texts are made when asked for; the text format lines its columns up at the end,
+  // so it keeps every row's texts until then.
+  std::deque<std::string> texts;
+  const bool keepRows = format == OutputFormat::Text;
   std::vector<std::string_view> cells;
   catalogue.Walk([&](const CatalogueNode& node) {
     const FileEntry& e = node.entry;
-    cells.clear();
+    if (!keepRows) texts.clear();
+    const std::size_t first = texts.size();
     for (const TimeKind t : kTimeKinds) {
       if (!kinds[t]) continue;
-      cells.push_back(e.CurrentTime(t));
-      if (previews) cells.push_back(e.PreviewTime(t));
+      texts.push_back(e.CurrentTime(t));
+      if (previews) texts.push_back(e.PreviewTime(t));
     }
-    cells.push_back(e.FullPath());
-    if (source != nullptr) cells.push_back(e.Text(source->kind));
+    texts.push_back(e.FullPath());
+    if (source != nullptr) texts.push_back(e.Text(source->kind));
+    cells.assign(texts.begin() + static_cast<std::ptrdiff_t>(first), texts.end());
     writer.AddRow(cells);
   });
   writer.Finish();

@@ -23,16 +23,16 @@ std::uint64_t NumberOf(const std::string& text) {
   return result.ec == std::errc() ? n : 0;
 }
 
-// Sets current time kind, and its preview, to the instant read and its text.
+// Sets current time kind, and its preview, to the instant read; its text is made when asked.
 void SetReadTime(FileEntry& e, TimeKind kind, const std::optional<FileInstant>& instant,
-                 const RegionalSettings& settings, platform::LocalTimeZone& zone) {
+                 const SharedRegionalSettings& settings, platform::LocalTimeZone& zone) {
   // No birth time on this file system: the text stays empty.
   if (!instant) {
     e.SetTimeAndPreview(kind, {});
     return;
   }
   try {
-    e.SetTimeAndPreview(kind, FileTimeToText(*instant, settings, zone), *instant);
+    e.SetReadTimeAndPreview(kind, *instant, FileTimeWallSeconds(*instant, zone), settings);
   } catch (const TimeRangeError&) {
     // No time text can hold it: an empty text and no instant, so that it is never written back.
     e.SetTimeAndPreview(kind, {});
@@ -55,7 +55,10 @@ class TreeBuilder : public platform::TreeVisitor {
  public:
   TreeBuilder(CatalogueNode& parent, const RegionalSettings& settings,
               const ProgressCallback& progress, ReadSummary& summary, TimesAsRead* keepTimes)
-      : settings_(settings), progress_(progress), summary_(summary), keepTimes_(keepTimes) {
+      : settings_(std::make_shared<const RegionalSettings>(settings)),
+        progress_(progress),
+        summary_(summary),
+        keepTimes_(keepTimes) {
     open_.push_back({&parent, 0});
   }
 
@@ -96,7 +99,7 @@ class TreeBuilder : public platform::TreeVisitor {
     CatalogueNode* node;
     std::uint64_t total;  // of the files below it so far
   };
-  const RegionalSettings& settings_;
+  const SharedRegionalSettings settings_;  // one copy for every entry read
   platform::LocalTimeZone zone_;
   const ProgressCallback& progress_;
   ReadSummary& summary_;
@@ -124,6 +127,13 @@ std::string DescribeReadProblems(const ReadSummary& summary) {
 FileEntry MakeEntry(std::string_view path, std::string_view name, bool isDirectory,
                     std::uint64_t size, const platform::ItemTimes& times,
                     const RegionalSettings& settings, platform::LocalTimeZone& zone) {
+  return MakeEntry(path, name, isDirectory, size, times,
+                   std::make_shared<const RegionalSettings>(settings), zone);
+}
+
+FileEntry MakeEntry(std::string_view path, std::string_view name, bool isDirectory,
+                    std::uint64_t size, const platform::ItemTimes& times,
+                    const SharedRegionalSettings& settings, platform::LocalTimeZone& zone) {
   FileEntry e;
   e.SetText(ColumnKind::FullPath, std::string(path));
   e.SetText(ColumnKind::FileName, WithoutTrailingSeparator(name));

@@ -41,6 +41,10 @@ std::string DescribeReadProblems(const ReadSummary& summary);
 FileEntry MakeEntry(std::string_view path, std::string_view name, bool isDirectory,
                     std::uint64_t size, const platform::ItemTimes& times,
                     const RegionalSettings& settings, platform::LocalTimeZone& zone);
+// The same with settings shared by the entries read together.
+FileEntry MakeEntry(std::string_view path, std::string_view name, bool isDirectory,
+                    std::uint64_t size, const platform::ItemTimes& times,
+                    const SharedRegionalSettings& settings, platform::LocalTimeZone& zone);
 
 // The entry for the item that path names, or nullopt if there is none. A path that ends in "/"
 // (the root folder "/" among them) names no item. The entry's path has the real folders above
