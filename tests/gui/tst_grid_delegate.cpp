@@ -54,9 +54,12 @@ void Fill(QStandardItemModel& model) {
   }
 }
 
-QImage Painted(QAbstractItemDelegate* delegate, QStandardItemModel& model, bool selectSome) {
+QImage Painted(bool ownDelegate, QStandardItemModel& model, bool selectSome) {
   FileListView view;
-  view.setItemDelegate(delegate);
+  if (ownDelegate)
+    view.setItemDelegate(new GridDelegate(&view));
+  else
+    view.setItemDelegate(new StyleDelegate(&view));
   view.setModel(&model);
   view.resize(520, 300);
   view.header()->resizeSection(0, 150);
@@ -82,8 +85,8 @@ class GridDelegateTest : public QObject {
     for (const bool selectSome : {false, true}) {
       QStandardItemModel model;
       Fill(model);
-      const QImage own = Painted(new GridDelegate, model, selectSome);
-      const QImage style = Painted(new StyleDelegate, model, selectSome);
+      const QImage own = Painted(true, model, selectSome);
+      const QImage style = Painted(false, model, selectSome);
       QCOMPARE(own.size(), style.size());
       QVERIFY2(own == style, selectSome ? "with selected rows" : "without selection");
     }
