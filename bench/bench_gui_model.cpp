@@ -1,11 +1,13 @@
-// The list model with 200,000 entries: what the window pays on top of the core for adding,
-// painting, sorting and checking, each beside the core's own work measured in the same run.
+// The list model with 1,000,000 entries as adding fills them: what the window pays on top of the
+// core for adding, painting, sorting and checking, each beside the core's own work measured in
+// the same run, and the goal for a million entries.
 //
-//   build/release/bench/bench_gui_model [entries] [flat]
+//   QT_QPA_PLATFORM=offscreen build/release/bench/bench_gui_model [entries] [flat]
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QTreeView>
+
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -13,9 +15,11 @@
 #include <string>
 
 #include "core/catalogue/check_all.h"
+#include "core/catalogue/time_text.h"
 #include "core/columns/cell_text.h"
 #include "core/columns/sort_catalogue.h"
 #include "gui/app/catalogue_model.h"
+#include "gui/app/file_list_view.h"
 
 using namespace stampwright;
 using namespace stampwright::gui;
@@ -38,36 +42,61 @@ class CoreCells : public CellSource {
   RegionalSettings settings = RegionalSettings::EnglishUnitedStates();
 };
 
-FileEntry MakeFile(std::size_t i) {
-  FileEntry e;
-  e.SetText(ColumnKind::FileName, "file" + std::to_string(1000000 - i) + ".txt");
-  e.SetText(ColumnKind::FileType, "file");
-  e.SetText(ColumnKind::FileSize, std::to_string(i * 37));
-  e.SetText(ColumnKind::FullPath, "/data/folder/file" + std::to_string(i) + ".txt");
-  return e;
-}
+// Entries as adding a folder fills them: times read from the file system (their texts made when
+// shown), paths below their folder's.
+struct Filler {
+  SharedRegionalSettings settings =
+      std::make_shared<const RegionalSettings>(RegionalSettings::EnglishUnitedStates());
+  platform::LocalTimeZone zone;
 
-// Folders of 1,000 files each, names in falling order so that a sort moves everything; or, flat,
-// every entry at the top level (as many "Add File(s)" would leave it).
-NodeList MakeTree(std::size_t entries, bool flat) {
-  NodeList top;
-  if (flat) {
-    for (std::size_t i = 0; i < entries; ++i)
-      top.push_back(std::make_unique<CatalogueNode>(MakeFile(i)));
+  void SetTimes(FileEntry& e, std::size_t i) {
+    // Spread over twenty years, in no order.
+    const std::int64_t base =
+        1'000'000'000 + static_cast<std::int64_t>((i * 7'919'993) % 631'152'000);
+    for (const TimeKind k : kTimeKinds) {
+      const FileInstant instant{base + static_cast<std::int64_t>(k) * 86'399, 0};
+      e.SetReadTimeAndPreview(k, instant, FileTimeWallSeconds(instant, zone), settings);
+    }
+  }
+
+  FileEntry MakeFile(const std::string& folderPath, std::size_t i) {
+    FileEntry e;
+    const std::string name = "file" + std::to_string(1000000 - i) + ".txt";
+    e.SetText(ColumnKind::FullPath, folderPath + "/" + name);
+    e.SetText(ColumnKind::FileName, name);
+    e.SetText(ColumnKind::FileType, "file");
+    e.SetText(ColumnKind::FileSize, std::to_string(i * 37));
+    e.SetText(ColumnKind::FileExt, "txt");
+    SetTimes(e, i);
+    return e;
+  }
+
+  // Folders of 1,000 files each, names in falling order so that a sort moves everything; or,
+  // flat, every entry at the top level (as many "Add File(s)" would leave it).
+  NodeList MakeTree(std::size_t entries, bool flat) {
+    NodeList top;
+    if (flat) {
+      for (std::size_t i = 0; i < entries; ++i)
+        top.push_back(std::make_unique<CatalogueNode>(MakeFile("/data/folder", i)));
+      return top;
+    }
+    const std::size_t perFolder = 1000;
+    for (std::size_t f = 0; f * perFolder < entries; ++f) {
+      FileEntry folder;
+      const std::string name = "folder" + std::to_string(1000000 - f);
+      const std::string path = "/data/" + name;
+      folder.SetText(ColumnKind::FullPath, path);
+      folder.SetText(ColumnKind::FileName, name);
+      folder.SetText(ColumnKind::FileType, "folder");
+      SetTimes(folder, f);
+      auto node = std::make_unique<CatalogueNode>(std::move(folder));
+      for (std::size_t i = 0; i < perFolder && f * perFolder + i < entries; ++i)
+        node->AddChild(MakeFile(path, f * perFolder + i));
+      top.push_back(std::move(node));
+    }
     return top;
   }
-  const std::size_t perFolder = 1000;
-  for (std::size_t f = 0; f * perFolder < entries; ++f) {
-    FileEntry folder;
-    folder.SetText(ColumnKind::FileName, "folder" + std::to_string(1000000 - f));
-    folder.SetText(ColumnKind::FileType, "folder");
-    auto node = std::make_unique<CatalogueNode>(std::move(folder));
-    for (std::size_t i = 0; i < perFolder && f * perFolder + i < entries; ++i)
-      node->AddChild(MakeFile(i));
-    top.push_back(std::move(node));
-  }
-  return top;
-}
+};
 
 std::vector<ModelColumn> Columns() {
   std::vector<ModelColumn> columns;
@@ -88,14 +117,17 @@ std::vector<ModelColumn> Columns() {
 
 int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  setenv("TZ", "Europe/Berlin", 1);
+  tzset();
   QApplication app(argc, argv);
-  const std::size_t entries = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 200000;
+  const std::size_t entries = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 1000000;
   const bool flat = argc > 2 && std::string(argv[2]) == "flat";
   const RegionalSettings settings = RegionalSettings::EnglishUnitedStates();
+  Filler filler;
 
   // Adding: the core attaching the trees, without and with the model and a view over it.
   Catalogue bare;
-  NodeList trees = MakeTree(entries, flat);
+  NodeList trees = filler.MakeTree(entries, flat);
   auto start = std::chrono::steady_clock::now();
   bare.AttachTopLevel(std::move(trees));
   const double attachBare = MsSince(start);
@@ -104,13 +136,12 @@ int main(int argc, char* argv[]) {
   CoreCells cells;
   CatalogueModel model(catalogue, cells);
   model.SetColumns(Columns());
-  QTreeView view;
-  view.setUniformRowHeights(true);
+  FileListView view;  // the window's list, with its delegate
   view.setModel(&model);
   view.resize(900, 600);
   view.show();
   QApplication::processEvents();
-  trees = MakeTree(entries, flat);
+  trees = filler.MakeTree(entries, flat);
   start = std::chrono::steady_clock::now();
   catalogue.AttachTopLevel(std::move(trees));
   if (!flat) view.expand(model.index(0, 0));
@@ -144,17 +175,24 @@ int main(int argc, char* argv[]) {
   for (int i = 0; i < 20; ++i) view.viewport()->repaint();
   const double repaint = MsSince(start) / 20;
 
-  // Sorting every level: the core alone, then with the model announcing it to the view.
-  start = std::chrono::steady_clock::now();
-  SortCatalogue(bare, ColumnKind::FileName, SortOrder::Ascending, settings, 2024);
-  const double sortBare = MsSince(start);
-  start = std::chrono::steady_clock::now();
-  {
-    ReorderScope announce(model);
-    SortCatalogue(catalogue, ColumnKind::FileName, SortOrder::Ascending, settings, 2024);
-  }
-  view.viewport()->repaint();
-  const double sortModel = MsSince(start);
+  // Sorting every level by name, then by a time column: the core alone, then with the model
+  // announcing it to the view.
+  const auto sortBoth = [&](ColumnKind kind, SortOrder order, double& coreAlone,
+                            double& withModel) {
+    start = std::chrono::steady_clock::now();
+    SortCatalogue(bare, kind, order, settings, 2024);
+    coreAlone = MsSince(start);
+    start = std::chrono::steady_clock::now();
+    {
+      ReorderScope announce(model);
+      SortCatalogue(catalogue, kind, order, settings, 2024);
+    }
+    view.viewport()->repaint();
+    withModel = MsSince(start);
+  };
+  double sortNameBare = 0, sortNameModel = 0, sortTimeBare = 0, sortTimeModel = 0;
+  sortBoth(ColumnKind::FileName, SortOrder::Ascending, sortNameBare, sortNameModel);
+  sortBoth(ColumnKind::WriteTime, SortOrder::Descending, sortTimeBare, sortTimeModel);
 
   // Check All.
   start = std::chrono::steady_clock::now();
@@ -167,12 +205,15 @@ int main(int argc, char* argv[]) {
 
   std::printf("entries: %zu (top-level folders: %zu)\n", catalogue.CountNodes(),
               catalogue.TopLevel().size());
-  std::printf("%-34s %10s %14s\n", "", "with model", "core alone");
+  std::printf("%-34s %10s %14s %10s\n", "", "with model", "core alone", "goal");
   std::printf("%-34s %8.2f ms %11.2f ms\n", "attach + first paint", attachModel, attachBare);
   std::printf("%-34s %8.3f ms %11.3f ms\n", "one screen of cells (40 rows)", paintModel, paintCore);
-  std::printf("%-34s %8.2f ms\n", "full repaint of the view", repaint);
-  std::printf("%-34s %8.2f ms %11.2f ms\n", "sort every level + repaint", sortModel, sortBare);
-  std::printf("%-34s %8.2f ms %11.2f ms\n", "check all + repaint", checkModel, checkBare);
+  std::printf("%-34s %8.2f ms %14s %7s ms\n", "full repaint of the view", repaint, "", "< 5");
+  std::printf("%-34s %8.2f ms %11.2f ms\n", "sort by name + repaint", sortNameModel, sortNameBare);
+  std::printf("%-34s %8.2f ms %11.2f ms %7s ms\n", "sort by Write Time + repaint", sortTimeModel,
+              sortTimeBare, "< 1000");
+  std::printf("%-34s %8.2f ms %11.2f ms %7s ms\n", "check all + repaint", checkModel, checkBare,
+              "< 100");
   std::printf("(checksum %zu)\n", chars);
   return 0;
 }

@@ -244,14 +244,17 @@ class EntryPrinter {
         writer_(format, Columns(kinds, previews, source), stdout, hold) {}
 
   void Print(const FileEntry& e) {
-    cells_.clear();
+    // An entry's texts may be made when asked for: they live here until the row is written
+    // (AddRow copies what it keeps).
+    texts_.clear();
     for (const TimeKind t : kTimeKinds) {
       if (!kinds_[t]) continue;
-      cells_.push_back(e.CurrentTime(t));
-      if (previews_) cells_.push_back(e.PreviewTime(t));
+      texts_.push_back(e.CurrentTime(t));
+      if (previews_) texts_.push_back(e.PreviewTime(t));
     }
-    cells_.push_back(e.FullPath());
-    if (source_ != nullptr) cells_.push_back(e.Text(source_->kind));
+    texts_.push_back(e.FullPath());
+    if (source_ != nullptr) texts_.push_back(e.Text(source_->kind));
+    cells_.assign(texts_.begin(), texts_.end());
     writer_.AddRow(cells_);
   }
   void Print(const NodeList& nodes) {
@@ -280,6 +283,7 @@ class EntryPrinter {
   bool previews_;
   const SourceColumn* source_;
   TableWriter writer_;
+  std::vector<std::string> texts_;
   std::vector<std::string_view> cells_;
 };
 

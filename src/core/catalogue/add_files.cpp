@@ -23,14 +23,19 @@ std::uint64_t NumberOf(const std::string& text) {
   return result.ec == std::errc() ? n : 0;
 }
 
-// Sets current time kind, and its preview, to the instant read and its text.
-// The text of a time as the list shows it; empty for one that no time text can hold.
-std::string TimeTextOf(const FileInstant& instant, const RegionalSettings& settings,
-                       platform::LocalTimeZone& zone) {
+// Sets current time kind, and its preview, to the instant read; its text is made when asked.
+void SetReadTime(FileEntry& e, TimeKind kind, const std::optional<FileInstant>& instant,
+                 const SharedRegionalSettings& settings, platform::LocalTimeZone& zone) {
+  // No birth time on this file system: the text stays empty.
+  if (!instant) {
+    e.SetTimeAndPreview(kind, {});
+    return;
+  }
   try {
-    return FileTimeToText(instant, settings, zone);
+    e.SetReadTimeAndPreview(kind, *instant, FileTimeWallSeconds(*instant, zone), settings);
   } catch (const TimeRangeError&) {
-    return {};
+    // No time text can hold it: an empty text and no instant, so that it is never written back.
+    e.SetTimeAndPreview(kind, {});
   }
 }
 
@@ -50,7 +55,10 @@ class TreeBuilder : public platform::TreeVisitor {
  public:
   TreeBuilder(CatalogueNode& parent, const RegionalSettings& settings,
               const ProgressCallback& progress, ReadSummary& summary, TimesAsRead* keepTimes)
-      : settings_(settings), progress_(progress), summary_(summary), keepTimes_(keepTimes) {
+      : settings_(std::make_shared<const RegionalSettings>(settings)),
+        progress_(progress),
+        summary_(summary),
+        keepTimes_(keepTimes) {
     open_.push_back({&parent, 0});
   }
 
@@ -91,7 +99,7 @@ class TreeBuilder : public platform::TreeVisitor {
     CatalogueNode* node;
     std::uint64_t total;  // of the files below it so far
   };
-  const RegionalSettings& settings_;
+  const SharedRegionalSettings settings_;  // one copy for every entry read
   platform::LocalTimeZone zone_;
   const ProgressCallback& progress_;
   ReadSummary& summary_;
@@ -116,59 +124,31 @@ std::string DescribeReadProblems(const ReadSummary& summary) {
   return text;
 }
 
-namespace {
+FileEntry MakeEntry(std::string_view path, std::string_view name, bool isDirectory,
+                    std::uint64_t size, const platform::ItemTimes& times,
+                    const RegionalSettings& settings, platform::LocalTimeZone& zone) {
+  return MakeEntry(path, name, isDirectory, size, times,
+                   std::make_shared<const RegionalSettings>(settings), zone);
+}
 
-// The entry of MakeEntry, with the time texts from text(instant).
-template <typename TimeText>
-FileEntry MakeEntryWith(std::string_view path, std::string_view name, bool isDirectory,
-                        std::uint64_t size, const platform::ItemTimes& times, TimeText text) {
+FileEntry MakeEntry(std::string_view path, std::string_view name, bool isDirectory,
+                    std::uint64_t size, const platform::ItemTimes& times,
+                    const SharedRegionalSettings& settings, platform::LocalTimeZone& zone) {
   FileEntry e;
   e.SetText(ColumnKind::FullPath, std::string(path));
   e.SetText(ColumnKind::FileName, WithoutTrailingSeparator(name));
   e.SetText(ColumnKind::FileSize, isDirectory ? std::string("0") : NumberText(size));
   if (!isDirectory) e.SetText(ColumnKind::FileExt, FileExtOf(path));
   e.SetText(ColumnKind::FileType, isDirectory ? "folder" : "file");
-  const auto setTime = [&](TimeKind kind, const std::optional<FileInstant>& instant) {
-    // No birth time on this file system, or one no time text can hold: an empty text and no
-    // instant, so that it is never written back.
-    std::string shown = instant ? text(*instant, kind) : std::string();
-    if (shown.empty())
-      e.SetTimeAndPreview(kind, {});
-    else
-      e.SetTimeAndPreview(kind, std::move(shown), *instant);
-  };
-  setTime(TimeKind::Create, times.birth);
-  setTime(TimeKind::Access, times.access);
-  setTime(TimeKind::Write, times.write);
+  SetReadTime(e, TimeKind::Create, times.birth, settings, zone);
+  SetReadTime(e, TimeKind::Access, times.access, settings, zone);
+  SetReadTime(e, TimeKind::Write, times.write, settings, zone);
   return e;
 }
 
-}  // namespace
-
 FileEntry EntryMaker::Make(std::string_view path, std::string_view name, bool isDirectory,
                            std::uint64_t size, const platform::ItemTimes& times) {
-  return MakeEntryWith(path, name, isDirectory, size, times,
-                       [&](const FileInstant& instant, TimeKind kind) {
-                         return TextOf(instant, last_[static_cast<std::size_t>(kind)]);
-                       });
-}
-
-std::string EntryMaker::TextOf(const FileInstant& instant, LastText& last) {
-  // A text holds whole seconds: one second, one text.
-  if (!last.known || last.seconds != instant.seconds) {
-    last.known = true;
-    last.seconds = instant.seconds;
-    last.text = TimeTextOf(instant, settings_, zone_);
-  }
-  return last.text;
-}
-
-FileEntry MakeEntry(std::string_view path, std::string_view name, bool isDirectory,
-                    std::uint64_t size, const platform::ItemTimes& times,
-                    const RegionalSettings& settings, platform::LocalTimeZone& zone) {
-  return MakeEntryWith(
-      path, name, isDirectory, size, times,
-      [&](const FileInstant& instant, TimeKind) { return TimeTextOf(instant, settings, zone); });
+  return MakeEntry(path, name, isDirectory, size, times, settings_, zone_);
 }
 
 std::optional<FileEntry> ReadFileEntry(const std::string& given, const RegionalSettings& settings) {

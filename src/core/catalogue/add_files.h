@@ -41,26 +41,22 @@ std::string DescribeReadProblems(const ReadSummary& summary);
 FileEntry MakeEntry(std::string_view path, std::string_view name, bool isDirectory,
                     std::uint64_t size, const platform::ItemTimes& times,
                     const RegionalSettings& settings, platform::LocalTimeZone& zone);
+// The same with settings shared by the entries read together.
+FileEntry MakeEntry(std::string_view path, std::string_view name, bool isDirectory,
+                    std::uint64_t size, const platform::ItemTimes& times,
+                    const SharedRegionalSettings& settings, platform::LocalTimeZone& zone);
 
-// Makes entries as MakeEntry does, reusing the text of a time whose second the entry made before
-// had too: items listed together often share their times. One per thread.
+// Makes entries as MakeEntry does, all with one shared copy of the settings. One per thread.
 class EntryMaker {
  public:
-  explicit EntryMaker(const RegionalSettings& settings) : settings_(settings) {}
+  explicit EntryMaker(const RegionalSettings& settings)
+      : settings_(std::make_shared<const RegionalSettings>(settings)) {}
   FileEntry Make(std::string_view path, std::string_view name, bool isDirectory, std::uint64_t size,
                  const platform::ItemTimes& times);
 
  private:
-  struct LastText {
-    std::int64_t seconds = 0;
-    bool known = false;
-    std::string text;
-  };
-  std::string TextOf(const FileInstant& instant, LastText& last);
-
-  const RegionalSettings& settings_;
+  SharedRegionalSettings settings_;
   platform::LocalTimeZone zone_;
-  LastText last_[3];
 };
 
 // The entry for the item that path names, or nullopt if there is none. A path that ends in "/"

@@ -11,6 +11,7 @@ CatalogueNode& CatalogueNode::AddChild(FileEntry entry) {
 CatalogueNode& CatalogueNode::AddChild(std::unique_ptr<CatalogueNode> node) {
   node->parent_ = this;
   node->row_ = children_.size();
+  node->entry.SharePathOf(entry);
   children_.push_back(std::move(node));
   return *children_.back();
 }

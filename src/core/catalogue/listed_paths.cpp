@@ -1,5 +1,6 @@
 #include "core/catalogue/listed_paths.h"
 
+#include <string>
 #include <string_view>
 #include <unordered_set>
 
@@ -16,15 +17,15 @@ std::string_view WithoutTrailingSlashes(std::string_view path) {
 
 std::vector<std::string> PathsNotListed(const Catalogue& catalogue,
                                         const std::vector<std::string>& paths) {
-  std::unordered_set<std::string_view> seen;
+  std::unordered_set<std::string> seen;
   if (!paths.empty()) {
     catalogue.Walk([&](const CatalogueNode& node) {
-      seen.insert(WithoutTrailingSlashes(node.entry.FullPath()));
+      seen.emplace(WithoutTrailingSlashes(node.entry.FullPath()));
     });
   }
   std::vector<std::string> fresh;
   for (const std::string& path : paths) {
-    if (seen.insert(WithoutTrailingSlashes(path)).second) fresh.push_back(path);
+    if (seen.emplace(WithoutTrailingSlashes(path)).second) fresh.push_back(path);
   }
   return fresh;
 }

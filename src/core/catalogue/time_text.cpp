@@ -298,15 +298,19 @@ LocalDateTime ParseTimeText(std::string_view text, const RegionalSettings& setti
   return result;
 }
 
-std::string FileTimeToText(FileInstant instant, const RegionalSettings& settings,
-                           platform::LocalTimeZone& zone) {
+std::int64_t FileTimeWallSeconds(FileInstant instant, platform::LocalTimeZone& zone) {
   // Offsets stay well below a day; beyond this margin the zone is not asked at all.
   constexpr std::int64_t kMargin = 2 * 86400;
   if (instant.seconds < kFirstWallSecond - kMargin || instant.seconds > kLastWallSecond + kMargin)
     throw TimeRangeError(instant);
   const std::int64_t wall = zone.ToWallSeconds(instant.seconds);
   if (wall < kFirstWallSecond || wall > kLastWallSecond) throw TimeRangeError(instant);
-  return FormatTimeText(LocalDateTimeOf(wall), settings);
+  return wall;
+}
+
+std::string FileTimeToText(FileInstant instant, const RegionalSettings& settings,
+                           platform::LocalTimeZone& zone) {
+  return FormatTimeText(LocalDateTimeOf(FileTimeWallSeconds(instant, zone)), settings);
 }
 
 FileInstant TextToFileTime(std::string_view text, const RegionalSettings& settings,

@@ -41,6 +41,10 @@ LocalDateTime ParseTimeText(std::string_view text, const RegionalSettings& setti
 // seconds (finer parts are dropped, not rounded). Throws TimeRangeError.
 std::string FileTimeToText(FileInstant instant, const RegionalSettings& settings,
                            platform::LocalTimeZone& zone);
+// The local wall-clock seconds whose text FileTimeToText gives:
+// FileTimeToText(instant, settings, zone) is FormatTimeText(LocalDateTimeOf(wall), settings).
+// Throws TimeRangeError as FileTimeToText does.
+std::int64_t FileTimeWallSeconds(FileInstant instant, platform::LocalTimeZone& zone);
 // Time text to file time (UTC), nanoseconds zero; throws TimeTextError. A local time that occurs
 // twice (when clocks go back) gives its first occurrence; one that never occurs (when clocks go
 // forward) lands as far past the change as it lies past the start of the gap.

@@ -232,7 +232,7 @@ class TreeStream::Reader {
                                       ? std::string_view(path)
                                       : std::string_view(path).substr(slash + 1);
     return std::make_unique<CatalogueNode>(
-        MakeEntry(path, name, info->isDirectory, info->size, info->times, settings_, zone_));
+        MakeEntry(path, name, info->isDirectory, info->size, info->times, shared_, zone_));
   }
 
   // An item with other names: the first time it is met its times are kept; met again, its entry
@@ -249,7 +249,7 @@ class TreeStream::Reader {
     times = it->second.times;
     const std::string path = node.entry.FullPath();
     const std::string name = node.entry.FileName();
-    node.entry = MakeEntry(path, name, false, size, times, settings_, zone_);
+    node.entry = MakeEntry(path, name, false, size, times, shared_, zone_);
     if (--it->second.namesToCome == 0) linked_.erase(it);
   }
 
@@ -418,6 +418,8 @@ class TreeStream::Reader {
   // Fixed at construction, read by every thread.
   const std::vector<StreamPath> paths_;
   const RegionalSettings& settings_;
+  // One copy for the entries made on the calling thread, whose time texts are made when asked.
+  const SharedRegionalSettings shared_ = std::make_shared<const RegionalSettings>(settings_);
   const PathDone pathDone_;
 
   // The calling thread's.

@@ -4,7 +4,8 @@
 
 namespace stampwright::gui {
 
-// Paints each cell as usual, then its right and bottom grid lines.
+// Paints each cell as the style does, then its right and bottom grid lines. A cell of one line
+// of plain text is painted with its text laid out once, which keeps a screen of rows quick.
 class GridDelegate : public QStyledItemDelegate {
   Q_OBJECT
 

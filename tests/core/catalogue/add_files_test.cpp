@@ -185,6 +185,65 @@ TEST_F(AddFilesTest, AFolderTreeKeepsListingOrderHiddenItemsAndExactTotalsAtEver
   EXPECT_EQ(sub1.entry.FileSize(), std::to_string(kFiveGiB + 7));
 }
 
+// The texts of a tree read stay the ones made when it was read (paths and sizes as on disk, times
+// in the zone and with the settings of the read), also once the zone in force and the program's
+// settings have changed.
+TEST_F(AddFilesTest, EveryTextOfATreeReadStaysTheOneMadeWhenItWasRead) {
+  const std::string top = t_.Folder("photos.2024");
+  const std::vector<std::pair<std::string, std::int64_t>> files = {
+      {"photos.2024/first pass.jpg", 1729989000},  // 27.10.2024 02:30:00, repeated hour
+      {"photos.2024/second pass.jpg", 1729992600},
+      {"photos.2024/midnight", 1704063600},  // 01.01.2024 00:00:00 in Berlin
+      {"photos.2024/trip/day.one.png", 1711846800},
+      {"photos.2024/trip/1950.txt", -631152000},
+  };
+  t_.Folder("photos.2024/trip");
+  std::map<std::string, std::pair<std::string, std::string>> expectedTimes;  // access, write
+  platform::LocalTimeZone berlin;
+  for (const auto& [relative, seconds] : files) {
+    const std::string path = t_.File(relative, relative);
+    SetItemTimes(path, seconds + 60, seconds, 0, 250'000'000);
+    expectedTimes[path] = {FileTimeToText(FileInstant{seconds + 60, 0}, settings_, berlin),
+                           FileTimeToText(FileInstant{seconds, 250'000'000}, settings_, berlin)};
+  }
+  Catalogue list;
+  AddFolder(list, top, settings_);
+  ASSERT_EQ(list.TopLevel().size(), 1u);
+
+  const auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    std::size_t seen = 0;
+    list.Walk([&](const CatalogueNode& n) {
+      const FileEntry& e = n.entry;
+      // The path is the folder's path, then the name.
+      const std::string expectedPath =
+          n.Parent() ? n.Parent()->entry.FullPath() + "/" + e.FileName() : top;
+      EXPECT_EQ(e.FullPath(), expectedPath);
+      EXPECT_EQ(e.Text(ColumnKind::FullPath), expectedPath);
+      EXPECT_EQ(e.FileExt(), e.IsFolder() ? "" : FileExtOf(expectedPath));
+      std::string reason;
+      const auto info = platform::ReadPathItem(expectedPath, reason);
+      ASSERT_TRUE(info.has_value()) << expectedPath;
+      if (!e.IsFolder()) {
+        EXPECT_EQ(e.FileSize(), std::to_string(info->size));
+      }
+      const auto it = expectedTimes.find(expectedPath);
+      if (it != expectedTimes.end()) {
+        ++seen;
+        EXPECT_EQ(e.CurrentTime(TimeKind::Access), it->second.first);
+        EXPECT_EQ(e.CurrentTime(TimeKind::Write), it->second.second);
+        EXPECT_EQ(e.PreviewTime(TimeKind::Write), it->second.second);
+      }
+      EXPECT_EQ(e.CurrentInstant(TimeKind::Write), info->times.write);
+    });
+    EXPECT_EQ(seen, files.size());
+  };
+  check("as read");
+  ScopedTimeZone elsewhere("America/New_York");
+  settings_ = RegionalSettings::EnglishUnitedStates();
+  check("in another zone with other settings");
+}
+
 TEST_F(AddFilesTest, APathEndingInASeparatorGivesItsItemsAsTopLevelEntries) {
   t_.File("one.txt", "1");
   t_.Folder("dir");

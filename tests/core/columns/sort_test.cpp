@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "controller_fixture.h"
+#include "core/catalogue/time_text.h"
 #include "core/columns/header_click.h"
 #include "core/columns/merge_sort.h"
 #include "core/columns/number_text.h"
 #include "core/columns/sort_catalogue.h"
 #include "core/columns/sort_rules.h"
+#include "support/scoped_time_zone.h"
 
 namespace stampwright {
 namespace {
@@ -323,6 +325,68 @@ TEST(SortOrders, ReadingEachEntryOnceGivesTheOrderOfTheComparisonEvent) {
       for (const FileEntry* e : naive) expected.push_back(e->FileName());
       EXPECT_EQ(SortedNames(entries, kind, order), expected)
           << "kind " << IndexOf(kind) << (order == SortOrder::Ascending ? " asc" : " desc");
+    }
+  }
+}
+
+// Times read from the file system have their texts made when asked; a list of them sorts exactly
+// as the same list with the texts stored, whatever settings the sort reads the texts with.
+TEST(SortOrders, TimesMadeWhenAskedSortAsTheSameTimesStoredAsText) {
+  testing::ScopedTimeZone berlin("Europe/Berlin");
+  platform::LocalTimeZone zone;
+  const auto de = std::make_shared<const RegionalSettings>(RegionalSettings::German());
+  std::mt19937 random(11);
+  std::vector<FileEntry> made, stored;
+  for (int i = 0; i < 400; ++i) {
+    // Seconds apart, the two passes of a repeated hour, fractions, midnights, far years, none.
+    const std::int64_t picks[] = {
+        1729989000, 1729992600,   1729989000 + static_cast<std::int64_t>(random() % 4),
+        1704063600, 1704067200,   -2208988800 + static_cast<std::int64_t>(random() % 100000),
+        1711846800, 253402290000, 0};
+    const std::int64_t seconds = picks[random() % std::size(picks)];
+    const FileInstant instant{seconds, static_cast<std::uint32_t>(random() % 3)};
+    const bool none = random() % 10 == 0;
+    const std::string name = "n" + std::to_string(i);
+    const std::string type = random() % 5 == 0 ? "folder" : "file";
+    FileEntry a, b;
+    for (FileEntry* e : {&a, &b}) {
+      e->SetText(ColumnKind::FileName, name);
+      e->SetText(ColumnKind::FileType, type);
+    }
+    for (const TimeKind k : kTimeKinds) {
+      if (none) {
+        a.SetTimeAndPreview(k, "");
+        b.SetTimeAndPreview(k, "");
+        continue;
+      }
+      a.SetReadTimeAndPreview(k, instant, FileTimeWallSeconds(instant, zone), de);
+      b.SetTimeAndPreview(k, FileTimeToText(instant, *de, zone), instant);
+    }
+    if (random() % 4 == 0) {  // a preview set apart by a change
+      const FileInstant later{instant.seconds + 3600, 0};
+      a.SetPreviewInstant(TimeKind::Write, later, FileTimeToText(later, *de, zone));
+      b.SetPreviewInstant(TimeKind::Write, later, FileTimeToText(later, *de, zone));
+    }
+    made.push_back(std::move(a));
+    stored.push_back(std::move(b));
+  }
+  const auto order = [](std::vector<FileEntry>& entries, ColumnKind kind, SortOrder direction,
+                        const RegionalSettings& settings) {
+    Catalogue tree;
+    for (FileEntry& e : entries) tree.AddTopLevel(std::move(e));
+    SortCatalogue(tree, kind, direction, settings, kYear);
+    std::vector<std::string> names = Names(tree.TopLevel());
+    entries.clear();
+    for (const auto& n : tree.TopLevel()) entries.push_back(std::move(n->entry));
+    return names;
+  };
+  for (const RegionalSettings& settings : {RegionalSettings::German(), kUS}) {
+    for (ColumnKind kind :
+         {ColumnKind::CreateTime, ColumnKind::WriteTime, ColumnKind::WritePreview}) {
+      for (SortOrder direction : {SortOrder::Ascending, SortOrder::Descending}) {
+        EXPECT_EQ(order(made, kind, direction, settings), order(stored, kind, direction, settings))
+            << "kind " << IndexOf(kind);
+      }
     }
   }
 }
