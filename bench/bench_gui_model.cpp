@@ -9,10 +9,12 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/catalogue/check_all.h"
 #include "core/catalogue/time_text.h"
@@ -170,10 +172,16 @@ int main(int argc, char* argv[]) {
         chars += CellText(c.kind, &children[static_cast<std::size_t>(r)]->entry, settings).size();
   const double paintCore = MsSince(start) / 100;
 
-  // A full repaint of the view.
-  start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 20; ++i) view.viewport()->repaint();
-  const double repaint = MsSince(start) / 20;
+  // A full repaint of the view: the median of 21, so that a moment of other work on the machine
+  // does not count.
+  std::vector<double> repaints;
+  for (int i = 0; i < 21; ++i) {
+    start = std::chrono::steady_clock::now();
+    view.viewport()->repaint();
+    repaints.push_back(MsSince(start));
+  }
+  std::nth_element(repaints.begin(), repaints.begin() + 10, repaints.end());
+  const double repaint = repaints[10];
 
   // Sorting every level by name, then by a time column: the core alone, then with the model
   // announcing it to the view.
@@ -208,7 +216,8 @@ int main(int argc, char* argv[]) {
   std::printf("%-34s %10s %14s %10s\n", "", "with model", "core alone", "goal");
   std::printf("%-34s %8.2f ms %11.2f ms\n", "attach + first paint", attachModel, attachBare);
   std::printf("%-34s %8.3f ms %11.3f ms\n", "one screen of cells (40 rows)", paintModel, paintCore);
-  std::printf("%-34s %8.2f ms %14s %7s ms\n", "full repaint of the view", repaint, "", "< 5");
+  std::printf("%-34s %8.2f ms %14s %7s ms\n", "full repaint of the view (median)", repaint, "",
+              "< 5");
   std::printf("%-34s %8.2f ms %11.2f ms\n", "sort by name + repaint", sortNameModel, sortNameBare);
   std::printf("%-34s %8.2f ms %11.2f ms %7s ms\n", "sort by Write Time + repaint", sortTimeModel,
               sortTimeBare, "< 1000");
