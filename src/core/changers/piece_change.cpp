@@ -78,14 +78,20 @@ SkippedTimes ShiftPreviews(Catalogue& catalogue, const RegionalSettings& setting
   catalogue.WalkChecked([&](CatalogueNode& node) {
     ShiftedEntry& s = shifted.emplace_back(ShiftedEntry{&node, {}});
     for (const TimeKind kind : kTimeKinds) {
-      const std::string& text = node.entry.CurrentTime(kind);
-      // No time of this kind (no birth time on this file system): the preview stays.
-      if (!take[kind] || text.empty()) continue;
-      // The exact time the file has; a time known as text alone is read as local time.
+      if (!take[kind]) continue;
+      // The exact time the file has (a time with an instant always has its text, which is made
+      // only when needed); a time known as text alone is read as local time.
       const std::optional<FileInstant> known = node.entry.CurrentInstant(kind);
+      std::string text;
+      if (!known) {
+        text = node.entry.CurrentTime(kind);
+        // No time of this kind (no birth time on this file system): the preview stays.
+        if (text.empty()) continue;
+      }
       const FileInstant base = known ? *known : TextToFileTime(text, settings, zone);
       const std::optional<ShiftedInstant> result = ShiftInstant(base, amounts[kind], zone);
       if (!result) {
+        if (text.empty()) text = node.entry.CurrentTime(kind);
         throw ShiftRangeError(std::string(KindName(kind)) + " time of " + node.entry.FullPath() +
                               ": shifting '" + text +
                               "' gives a date outside the years 1 to 9999; nothing was changed");
