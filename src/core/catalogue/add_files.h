@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/catalogue/catalogue.h"
@@ -50,7 +51,8 @@ FileEntry MakeEntry(std::string_view path, std::string_view name, bool isDirecto
 class EntryMaker {
  public:
   explicit EntryMaker(const RegionalSettings& settings)
-      : settings_(std::make_shared<const RegionalSettings>(settings)) {}
+      : EntryMaker(std::make_shared<const RegionalSettings>(settings)) {}
+  explicit EntryMaker(SharedRegionalSettings settings) : settings_(std::move(settings)) {}
   FileEntry Make(std::string_view path, std::string_view name, bool isDirectory, std::uint64_t size,
                  const platform::ItemTimes& times);
 

@@ -312,7 +312,7 @@ class TreeStream::Reader {
   // ---- The stream's threads: folders listed ahead ----
 
   void Work() {
-    EntryMaker maker(settings_);
+    EntryMaker maker(shared_);
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       workCv_.wait(lock, [&] { return stop_ || CanStartLocked(); });
@@ -418,7 +418,7 @@ class TreeStream::Reader {
   // Fixed at construction, read by every thread.
   const std::vector<StreamPath> paths_;
   const RegionalSettings& settings_;
-  // One copy for the entries made on the calling thread, whose time texts are made when asked.
+  // The one copy of the settings every entry of the stream keeps, for its time texts.
   const SharedRegionalSettings shared_ = std::make_shared<const RegionalSettings>(settings_);
   const PathDone pathDone_;
 
@@ -428,7 +428,7 @@ class TreeStream::Reader {
   bool pathOpen_ = false;
   PathStreamed current_;
   platform::LocalTimeZone zone_;
-  EntryMaker maker_{settings_};  // for folders listed on this thread
+  EntryMaker maker_{shared_};  // for folders listed on this thread
   struct KeptLink {
     platform::ItemTimes times;
     std::uint32_t namesToCome;

@@ -45,7 +45,8 @@ struct LoadedReaders {
 
 LoadedReaders Load() {
   LoadedReaders loaded;
-  for (const std::string& place : ModulePlaces()) {
+  const std::vector<std::string> places = ModulePlaces();
+  for (const std::string& place : places) {
     if (::access(place.c_str(), R_OK) != 0) continue;
     // Kept loaded for the rest of the run: the readers may be called at any time.
     void* module = ::dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -62,7 +63,7 @@ LoadedReaders Load() {
     loaded.table = entry();
     return loaded;
   }
-  loaded.problem = "the date readers are not installed (" + ModulePlaces().back() + ")";
+  loaded.problem = "the date readers are not installed (" + places.back() + ")";
   return loaded;
 }
 
