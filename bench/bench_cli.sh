@@ -9,7 +9,7 @@
 # Runs are paired: each round times the program and its reference one right after the other (in
 # alternating order), and the figure is the median over the rounds of the time and of the ratio,
 # so that other work on the machine weighs on both alike. Every apply really changes every file
-# (each run gives the other of two times), and writes its undo journal.
+# (each run gives times the files do not have yet), and writes its undo journal.
 #
 # Usage: bench/bench_cli.sh [CLI] [FILES]
 #   CLI    the program (default build/release/src/cli/stampwright-cli; build it with
@@ -41,13 +41,15 @@ make_tree() {
   done
 }
 
-# seconds COMMAND...: the wall time of one run, in seconds.
-seconds() {
-  local start end
+# time_run VAR COMMAND...: runs COMMAND in this shell (so that the state it keeps, such as which
+# of two times comes next, lasts to the next run) and puts its wall time in seconds into VAR.
+time_run() {
+  local var=$1 start end
+  shift
   start=$(date +%s%N)
   "$@" >/dev/null
   end=$(date +%s%N)
-  awk -v ns="$((end - start))" 'BEGIN { printf "%.4f", ns / 1e9 }'
+  printf -v "$var" '%s' "$(awk -v ns="$((end - start))" 'BEGIN { printf "%.4f", ns / 1e9 }')"
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -55,20 +57,27 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 tree=$work/tree
 make_tree "$tree" "$files"
 entries=$(find "$tree" | wc -l)
-flip=0
-next_time() { flip=$((1 - flip)); echo "2024-02-2$((8 + flip)) 13:05:00"; }
+# Every timed run, the program's and the reference's, gives each file a time it does not have yet:
+# the fixed times step on by a minute each run, so no run finds its work already done.
+step=0
+next_time() {
+  step=$((step + 1))
+  when=$(printf '2024-02-28 %02d:%02d:00' $((step / 60 % 24)) $((step % 60)))
+}
 
-cli_set() { "$cli" set --write "$(next_time)" --apply --journal "$work/j" "$tree"; }
-cli_shift() { "$cli" shift --write "+$((1 + flip))s" --apply --journal "$work/j" "$tree"; flip=$((1 - flip)); }
+cli_set() { next_time; "$cli" set --write "$when" --apply --journal "$work/j" "$tree"; }
+cli_shift() { "$cli" shift --write "+1s" --apply --journal "$work/j" "$tree"; }
 # Each run copies the write time or the creation time onto the access time, in turn: the two
-# differ (the write times are set apart first), so every access time really changes.
+# differ (the write times are set apart first), and the reference sets the access times to yet
+# another time, so every access time really changes.
+flip=0
 cli_copy_other() {
   flip=$((1 - flip))
   "$cli" copy-other --access-from "$([ $flip = 1 ] && echo write || echo create)" --apply \
     --journal "$work/j" "$tree"
 }
-touch_all() { find "$tree" -exec touch -h -m -d "$(next_time)" {} +; }
-touch_access() { find "$tree" -exec touch -h -a -d "$(next_time)" {} +; }
+touch_all() { next_time; find "$tree" -exec touch -h -m -d "$when" {} +; }
+touch_access() { next_time; find "$tree" -exec touch -h -a -d "$when" {} +; }
 cli_list() { "$cli" list --format tsv "$tree"; }
 cli_list_text() { "$cli" list "$tree"; }
 find_list() { find "$tree" -printf '%B@\t%A@\t%T@\t%p\n'; }
@@ -79,8 +88,8 @@ pair() {
   local name=$1 goal=$2 program=$3 reference=$4 r a b
   local as=() bs=() ratios=()
   for ((r = 0; r < rounds; r++)); do
-    if ((r % 2 == 0)); then a=$(seconds "$program"); b=$(seconds "$reference")
-    else b=$(seconds "$reference"); a=$(seconds "$program"); fi
+    if ((r % 2 == 0)); then time_run a "$program"; time_run b "$reference"
+    else time_run b "$reference"; time_run a "$program"; fi
     as+=("$a"); bs+=("$b")
     ratios+=("$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.4f", a / b }')")
   done
@@ -109,8 +118,10 @@ if ((memory_files > 0)); then
   big=$work/big
   make_tree "$big" "$memory_files"
   peak() { /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F': ' '/Maximum resident/ { printf "%.1f", $2 / 1024 }'; }
-  cli_peak=$(peak "$cli" set --write "$(next_time)" --apply --journal "$work/big.journal" "$big")
-  touch_peak=$(peak find "$big" -exec touch -h -m -d "$(next_time)" {} +)
+  next_time
+  cli_peak=$(peak "$cli" set --write "$when" --apply --journal "$work/big.journal" "$big")
+  next_time
+  touch_peak=$(peak find "$big" -exec touch -h -m -d "$when" {} +)
   printf '%-10s %-48s %8s MiB   (goal < 64 MiB)\n' memory \
     "set --apply on $(find "$big" | wc -l) entries, peak" "$cli_peak"
   printf '%-10s %-48s %8s MiB\n' "" "find -exec touch on the same tree, peak" "$touch_peak"
