@@ -182,22 +182,34 @@ JournalText::JournalText(FileInstant appliedAt) : appliedAt_(appliedAt) {}
 
 JournalText::JournalText(LinesOnly) : appliedAt_{}, linesOnly_(true) {}
 
-std::string JournalAboutLine(const JournalAbout& about) {
+std::string JournalCountField(std::size_t entries, bool roomForCount) {
+  std::string field = std::to_string(entries);
+  field += kAboutEnd;
+  // The widest count a std::size_t holds has 20 digits.
+  if (roomForCount) field.resize(20 + kAboutEnd.size(), ' ');
+  return field;
+}
+
+std::string JournalAboutLine(const JournalAbout& about, bool roomForCount) {
   std::string line(kAboutStart);
   AppendJournalInstant(line, about.appliedAt);
   line += kAboutCount;
-  line += std::to_string(about.entries);
-  line += kAboutEnd;
+  line += JournalCountField(about.entries, roomForCount);
   return line;
 }
 
-std::string JournalText::Text() const {
+std::size_t JournalText::CountOffset() const {
+  return kJournalHeading.size() + 1 + JournalAboutLine({appliedAt_, count_}, true).size() -
+         JournalCountField(count_, true).size();
+}
+
+std::string JournalText::Text(bool roomForCount) const {
   if (linesOnly_) return entries_;
   std::string text;
   text.reserve(entries_.size() + 160);
   text += kJournalHeading;
   text += '\n';
-  text += JournalAboutLine({appliedAt_, count_});
+  text += JournalAboutLine({appliedAt_, count_}, roomForCount);
   text += "\n# path\tcreation\tlast access\tlast write (UTC; \"-\": no creation time kept)\n";
   text += entries_;
   return text;
@@ -209,6 +221,8 @@ std::optional<JournalAbout> ReadJournalAbout(std::string_view head) {
     return std::nullopt;
   std::string_view line = head.substr(first + 1);
   line = line.substr(0, line.find('\n'));
+  // Spaces after the count are room for a larger one.
+  while (line.ends_with(' ')) line.remove_suffix(1);
   // (Start and end must not overlap: "# applied entries" has both.)
   if (line.size() < kAboutStart.size() + kAboutEnd.size() || !line.starts_with(kAboutStart) ||
       !line.ends_with(kAboutEnd))
@@ -388,13 +402,13 @@ std::string JournalTargetProblem(const std::string& file, const Catalogue* list)
   return {};
 }
 
-void SaveJournal(const std::string& file, const JournalText& journal) {
+void SaveJournal(const std::string& file, const JournalText& journal, bool roomForCount) {
   if (const std::string problem = JournalTargetProblem(file); !problem.empty())
     throw JournalError("cannot write the undo journal " + file + ": " + problem);
   try {
     const std::string folder = FolderOf(file);
     if (!folder.empty()) platform::CreateFolders(folder);
-    platform::WriteWholeFileAtomically(file, journal.Text());
+    platform::WriteWholeFileAtomically(file, journal.Text(roomForCount));
   } catch (const std::exception& e) {
     throw JournalError("cannot write the undo journal " + file + ": " + e.what());
   }

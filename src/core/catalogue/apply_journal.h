@@ -62,7 +62,11 @@ class JournalText {
   explicit JournalText(LinesOnly);
   // Throws JournalError for a path so long that its line would pass kMaxJournalLineBytes.
   void Add(const JournalEntry& entry);
-  std::string Text() const;
+  // With roomForCount, the remark that counts the entries leaves room for any larger count
+  // (JournalAboutLine), so that a journal added to batch by batch can count them all in place.
+  std::string Text(bool roomForCount = false) const;
+  // Where the count of that remark begins in Text(true).
+  std::size_t CountOffset() const;
   std::size_t Count() const { return count_; }
   FileInstant AppliedAt() const { return appliedAt_; }
 
@@ -81,8 +85,11 @@ struct JournalAbout {
   std::size_t entries = 0;
 };
 std::optional<JournalAbout> ReadJournalAbout(std::string_view head);
-// The remark below the heading that says what about says, without its line end.
-std::string JournalAboutLine(const JournalAbout& about);
+// The remark below the heading that says what about says, without its line end. With
+// roomForCount, spaces follow up to the length the largest count would give, and
+// JournalCountField(n, true) at CountFieldStart() of the line gives the same line for count n.
+std::string JournalAboutLine(const JournalAbout& about, bool roomForCount = false);
+std::string JournalCountField(std::size_t entries, bool roomForCount);
 
 // The entries of a journal's text, in order. Throws JournalError ("line N: ...") for a text that
 // is not a journal, a relative path, a path with a NUL byte ("\x00") and a line longer than
@@ -108,7 +115,7 @@ std::string JournalTargetProblem(const std::string& file, const Catalogue* list 
 // Writes the journal file durably (a temporary file beside it, flushed, renamed over it) and
 // creates its folder if needed; refuses a file that JournalTargetProblem names. Throws
 // JournalError: "cannot write the undo journal <file>: <why>".
-void SaveJournal(const std::string& file, const JournalText& journal);
+void SaveJournal(const std::string& file, const JournalText& journal, bool roomForCount = false);
 // Reads a journal file as ParseJournal reads its text. Only a regular file is opened, without
 // following a symbolic link and without blocking (a FIFO or a device is refused); the heading is
 // checked before the rest is read. Throws JournalError naming the file, and the line for a

@@ -16,7 +16,8 @@ void BatchJournal::Add(const JournalText& batch) { Add(std::vector<const Journal
 void BatchJournal::Add(const std::vector<const JournalText*>& batches) {
   std::size_t from = 0;
   if (!begun_ && !batches.empty()) {
-    SaveJournal(file_, *batches.front());
+    SaveJournal(file_, *batches.front(), /*roomForCount=*/true);
+    countOffset_ = batches.front()->CountOffset();
     begun_ = true;
     lines_ += batches.front()->Count();
     firstLines_ = lines_;
@@ -95,6 +96,21 @@ bool BatchJournal::KeepOnly(const std::vector<bool>& kept) noexcept {
   } catch (...) {
     return false;
   }
+}
+
+bool BatchJournal::CountAll() noexcept {
+  if (!begun_) return false;
+  if (!CountStale()) return true;
+  try {
+    if (appender_) {
+      appender_->Overwrite(countOffset_, JournalCountField(lines_, true));
+      firstLines_ = lines_;
+      return true;
+    }
+  } catch (...) {
+    // Written again whole below.
+  }
+  return KeepOnly(std::vector<bool>(lines_, true));
 }
 
 }  // namespace stampwright

@@ -29,7 +29,7 @@ class BatchJournal {
   // Entry lines written so far.
   std::size_t Lines() const { return lines_; }
   // Whether the remark below the heading, which counts the entries of the first batch, no longer
-  // tells how many the journal holds (KeepOnly sets it right).
+  // tells how many the journal holds (CountAll or KeepOnly set it right).
   bool CountStale() const { return begun_ && lines_ != firstLines_; }
 
   // Makes the lines of one batch durable. The first batch, which must hold the heading
@@ -43,6 +43,10 @@ class BatchJournal {
   // whose flag in kept (one per line written, in order) is set, at once (a reader sees the old or
   // the new journal). Best effort: returns false, leaving the journal as it was, when it cannot.
   bool KeepOnly(const std::vector<bool>& kept) noexcept;
+  // After the run, when every line stays: the remark counts them all, written in place (the
+  // first batch left room for it) and made durable. Best effort as KeepOnly, which it falls back
+  // to when the count cannot be written in place.
+  bool CountAll() noexcept;
 
  private:
   std::string file_;
@@ -50,6 +54,7 @@ class BatchJournal {
   bool begun_ = false;
   std::size_t lines_ = 0;
   std::size_t firstLines_ = 0;
+  std::size_t countOffset_ = 0;  // where the remark's count begins in the file
 };
 
 }  // namespace stampwright

@@ -526,9 +526,12 @@ class StreamedRun {
   }
 
   void KeepWrittenLines() {
-    // Also when every line stays: the remark below the heading then counts them all.
-    if (journal_ && journal_->Begun() && (someDropped_ || journal_->CountStale()))
+    if (!journal_ || !journal_->Begun()) return;
+    if (someDropped_) {
       journal_->KeepOnly(kept_);
+    } else {
+      journal_->CountAll();  // every line stays: the remark below the heading counts them all
+    }
   }
 
   // The journal at the end: made now when no batch made it (a run without entries), as an apply

@@ -29,6 +29,21 @@ int WriteAll(int fd, std::string_view bytes) {
   return 0;
 }
 
+// The same at an offset, leaving the descriptor's position alone.
+int WriteAllAt(int fd, std::string_view bytes, std::uint64_t offset) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + written, bytes.size() - written,
+                               static_cast<off_t>(offset + written));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
 // errno of a descriptor that does not name a regular file, or 0.
 int NotRegular(int fd) {
   struct stat st {};
@@ -46,13 +61,18 @@ std::string FolderPart(const std::string& path) {
 }  // namespace
 
 SyncedAppender::SyncedAppender(const std::string& path) : path_(path) {
-  fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+  // Not O_APPEND: Linux would put an Overwrite's bytes at the end too. This is the only writer.
+  fd_ = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd_ < 0) Fail("open", path_, errno);
-  if (const int error = NotRegular(fd_); error != 0) {
+  int error = NotRegular(fd_);
+  const off_t end = error == 0 ? ::lseek(fd_, 0, SEEK_END) : 0;
+  if (error == 0 && end < 0) error = errno;
+  if (error != 0) {
     ::close(fd_);
     fd_ = -1;
     Fail("open", path_, error);
   }
+  end_ = static_cast<std::uint64_t>(end);
 }
 
 SyncedAppender::~SyncedAppender() {
@@ -60,8 +80,16 @@ SyncedAppender::~SyncedAppender() {
 }
 
 void SyncedAppender::Append(std::string_view bytes) {
-  if (const int error = WriteAll(fd_, bytes); error != 0) Fail("write", path_, error);
+  if (const int error = WriteAllAt(fd_, bytes, end_); error != 0) Fail("write", path_, error);
+  end_ += bytes.size();
   // The data and the new size: all that a reader after a crash needs to find the lines.
+  if (::fdatasync(fd_) != 0) Fail("write", path_, errno);
+}
+
+void SyncedAppender::Overwrite(std::uint64_t offset, std::string_view bytes) {
+  if (offset > end_ || bytes.size() > end_ - offset)
+    throw std::invalid_argument("cannot write " + path_ + ": a rewrite past its end");
+  if (const int error = WriteAllAt(fd_, bytes, offset); error != 0) Fail("write", path_, error);
   if (::fdatasync(fd_) != 0) Fail("write", path_, errno);
 }
 

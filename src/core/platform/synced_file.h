@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,8 +11,9 @@ namespace stampwright::platform {
 // once (the undo journal of a large apply). Every failure throws std::runtime_error with the
 // path and the system's reason.
 
-// Adds to the end of an existing regular file. The file is opened without following a symbolic
-// link; every Append is on the disk (data and size) before it returns.
+// Adds to the end of an existing regular file, the only writer of it meanwhile. The file is
+// opened without following a symbolic link; every Append and Overwrite is on the disk (data and
+// size) before it returns, and both go to the file that was opened, whatever is renamed later.
 class SyncedAppender {
  public:
   explicit SyncedAppender(const std::string& path);
@@ -20,10 +22,14 @@ class SyncedAppender {
   SyncedAppender& operator=(const SyncedAppender&) = delete;
 
   void Append(std::string_view bytes);
+  // Writes bytes over the file's bytes from offset on, which must all exist already (else throws
+  // std::invalid_argument): the size stays.
+  void Overwrite(std::uint64_t offset, std::string_view bytes);
 
  private:
   std::string path_;
   int fd_ = -1;
+  std::uint64_t end_ = 0;  // where the next Append goes
 };
 
 // A new content for the file at path, written in pieces to a temporary file beside it and put in

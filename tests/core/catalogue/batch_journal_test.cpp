@@ -52,13 +52,28 @@ TEST(BatchJournal, BatchesReadBackAsOneJournalAndATrimmedOneKeepsTheFlaggedLines
   EXPECT_TRUE(journal.Begun());
   EXPECT_EQ(journal.Lines(), 9u);
   EXPECT_EQ(LoadJournal(file), Entries(0, 9));
-  // The same bytes as a journal written whole, but for the count of entries below the heading,
-  // which tells the first batch's until the journal is trimmed.
+  // The same bytes as a journal written whole, but for the remark below the heading, which
+  // counts the first batch's entries and leaves room for a larger count...
   JournalText whole;
   for (const JournalEntry& e : Entries(0, 9)) whole.Add(e);
-  std::string expected = testing::WithoutAppliedAt(whole.Text());
-  expected.replace(expected.find(", 9 entries"), 11, ", 3 entries");
-  EXPECT_EQ(testing::WithoutAppliedAt(platform::ReadWholeFile(file)), expected);
+  const std::string room(
+      JournalCountField(9, true).size() - JournalCountField(9, false).size(), ' ');
+  std::string expected = whole.Text();
+  expected.replace(expected.find(", 9 entries"), 11, ", 3 entries" + room);
+  // (From the count on: the moment of the apply is the one thing that differs.)
+  const auto sameButTheMoment = [&](const std::string& text) {
+    return text.substr(text.find(", ")) == expected.substr(expected.find(", "));
+  };
+  EXPECT_TRUE(sameButTheMoment(platform::ReadWholeFile(file)));
+  EXPECT_EQ(ReadJournalAbout(platform::ReadWholeFile(file))->entries, 3u);
+  // ...until the count of all of them is written in place.
+  EXPECT_TRUE(journal.CountStale());
+  ASSERT_TRUE(journal.CountAll());
+  EXPECT_FALSE(journal.CountStale());
+  expected.replace(expected.find(", 3 entries"), 11, ", 9 entries");
+  EXPECT_TRUE(sameButTheMoment(platform::ReadWholeFile(file)));
+  EXPECT_EQ(ReadJournalAbout(platform::ReadWholeFile(file))->entries, 9u);
+  EXPECT_EQ(LoadJournal(file), Entries(0, 9));
 
   chmod(file.c_str(), 0640);
   const std::vector<bool> kept = {true, false, true, false, false, true, true, false, true};
