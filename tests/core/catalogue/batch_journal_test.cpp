@@ -56,8 +56,8 @@ TEST(BatchJournal, BatchesReadBackAsOneJournalAndATrimmedOneKeepsTheFlaggedLines
   // counts the first batch's entries and leaves room for a larger count...
   JournalText whole;
   for (const JournalEntry& e : Entries(0, 9)) whole.Add(e);
-  const std::string room(
-      JournalCountField(9, true).size() - JournalCountField(9, false).size(), ' ');
+  const std::string room(JournalCountField(9, true).size() - JournalCountField(9, false).size(),
+                         ' ');
   std::string expected = whole.Text();
   expected.replace(expected.find(", 9 entries"), 11, ", 3 entries" + room);
   // (From the count on: the moment of the apply is the one thing that differs.)
