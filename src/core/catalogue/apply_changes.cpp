@@ -30,8 +30,10 @@ ApplySnapshot TakeApplySnapshot(const Catalogue& catalogue) {
       if (!e.PreviewDiffers(t)) continue;
       const auto i = static_cast<std::size_t>(t);
       item.previews[i] = e.PreviewTime(t);
-      item.current[i] = e.CurrentTime(t);
       item.instants[i] = e.PreviewInstant(t);
+      // A preview known by its instant is written whatever the texts say: the current time's
+      // text, made only when asked for, is not needed then.
+      if (!item.instants[i]) item.current[i] = e.CurrentTime(t);
     }
     item.walkIndex = walkIndex;
   });

@@ -29,7 +29,8 @@ namespace stampwright {
 // preview's text and, when the preview stands for an exact instant, that instant, which is what
 // is written; a preview without one is read from its text (local wall-clock time). A kind whose
 // preview is its current time (FileEntry::PreviewDiffers) has nothing to write and holds two
-// empty texts and no instant, so that a snapshot of a large list costs little.
+// empty texts and no instant, so that a snapshot of a large list costs little. The current
+// time's text is there only for a preview without an instant (an instant is always written).
 struct ApplyItem {
   std::string path;
   std::array<std::string, 3> previews;
