@@ -133,13 +133,18 @@ int main(int argc, char** argv) {
       usage.ru_maxrss / 1024);
 
   // ---- Applying ----
+  if (only == "read") {  // reading alone was asked for
+    catalogue.Clear();
+    RemoveTree(root);
+    return 0;
+  }
   std::vector<std::string> paths;
   catalogue.Walk([&](const CatalogueNode& n) { paths.push_back(n.entry.FullPath()); });
   ListController ctrl(catalogue, settings);
   std::string report;
   double applyTime = 1e300, snapshotTime = 0, writeTime = 0, finishTime = 0, loopTime = 1e300;
   // The loop and the catalogue take turns, each setting new times every round.
-  for (int round = 0; round < (only == "read" ? 1 : rounds); ++round) {
+  for (int round = 0; round < rounds; ++round) {
     if (only.empty()) {
       const struct timespec times[2] = {{0, UTIME_OMIT}, {1'577'869'200 + round, 0}};
       sync();  // neither side pays for writing back the other's changes
@@ -168,9 +173,13 @@ int main(int argc, char** argv) {
   }
   std::printf(
       "applying %zu entries: catalogue %.1f ms (snapshot %.1f, write %.1f, merge and report "
-      "%.1f), utimensat loop %.1f ms, ratio %.2f (goal <= 1.50)\n",
-      paths.size(), applyTime * 1e3, snapshotTime * 1e3, writeTime * 1e3, finishTime * 1e3,
-      loopTime * 1e3, applyTime / loopTime);
+      "%.1f)",
+      paths.size(), applyTime * 1e3, snapshotTime * 1e3, writeTime * 1e3, finishTime * 1e3);
+  // The loop runs only when both are timed (not when the apply alone is profiled).
+  if (only.empty())
+    std::printf(", utimensat loop %.1f ms, ratio %.2f (goal <= 1.50)", loopTime * 1e3,
+                applyTime / loopTime);
+  std::printf("\n");
   std::printf("report: %s\n", report.substr(0, report.find('\n')).c_str());
 
   catalogue.Clear();

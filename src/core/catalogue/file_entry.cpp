@@ -326,12 +326,6 @@ void FileEntry::SetReadTimeAndPreview(TimeKind t, FileInstant instant, std::int6
   madeTimes_ |= static_cast<std::uint8_t>(1u << i);
 }
 
-std::optional<FileEntry::MadeTime> FileEntry::CurrentMadeTime(TimeKind t) const {
-  const int i = static_cast<int>(t);
-  if (!Made(i)) return std::nullopt;
-  return MadeTime{seconds_[i] + wallOffset_[i], timeSettings_.get()};
-}
-
 bool FileEntry::PreviewDiffers(TimeKind t) const {
   const int i = static_cast<int>(t);
   if (Follows(i)) return false;

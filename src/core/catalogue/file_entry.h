@@ -82,13 +82,6 @@ class FileEntry {
   // That is the text FileTimeToText gives for the instant in the zone it was read in.
   void SetReadTimeAndPreview(TimeKind t, FileInstant instant, std::int64_t wallSeconds,
                              const SharedRegionalSettings& settings);
-  // The local wall-clock seconds of current time t, and the settings its text is made with, when
-  // the text is made from the instant (see SetReadTimeAndPreview); nullopt for a stored text.
-  struct MadeTime {
-    std::int64_t wallSeconds;
-    const RegionalSettings* settings;
-  };
-  std::optional<MadeTime> CurrentMadeTime(TimeKind t) const;
   // Whether preview t asks for another time than the current one, so that an apply writes it:
   // its text differs, or both have instants and these differ (the two passes of a repeated hour,
   // or fractions of a second that no text shows).
