@@ -154,9 +154,11 @@ class Listing {
 
 // Threads that list folders ahead, and threads that write: two keep both cores of a small machine
 // busy while the calling thread changes, journals and prints in walk order.
+// The changes themselves cost far less than reading and writing an entry: threads of their own
+// for them only add hand-overs between threads (and an apply of 100,000 files took about a tenth
+// longer with two).
 constexpr unsigned kReadThreads = 2;
 constexpr unsigned kWriteThreads = 2;
-constexpr unsigned kChangeThreads = 2;
 // Entries printed at a time.
 constexpr std::size_t kPrintBatch = 4096;
 
@@ -392,8 +394,6 @@ int ApplyStreamed(TreeStream& stream, const BatchChange& change, const CommandLi
   StreamedApplyOptions options;
   options.journalFile = history ? NewHistoryJournalPath(folder, "cli") : AbsolutePath(*cl.journal);
   options.writeThreads = kWriteThreads;
-  // Every change but copy-related gives each entry what depends on that entry alone.
-  if (*cl.subcommand != Subcommand::CopyRelated) options.changeThreads = kChangeThreads;
   options.readAllFirst = readAllFirst;
   const ApplyTally tally = StreamedApply(
       stream, change, settings, platform::RealFileSystem(), options, [&](std::size_t done) {
@@ -403,15 +403,9 @@ int ApplyStreamed(TreeStream& stream, const BatchChange& change, const CommandLi
   progress.Clear();
   bool journalKept = true;
   if (history) {
-    // An apply that changed nothing leaves nothing to undo and takes no place in the history.
     const std::optional<HistoryItem> recorded = DescribeJournalFile(options.journalFile);
-    if (recorded && recorded->entries == 0) {
-      std::string reason;
-      RemoveFromHistory(options.journalFile, reason);
-      journalKept = false;
-    } else {
-      PruneHistory(folder);
-    }
+    journalKept =
+        SettleHistoryJournal(folder, options.journalFile, !recorded || recorded->entries > 0);
   }
   if (journalKept) std::printf("undo journal: %s\n", options.journalFile.c_str());
   std::printf("%s\n", tally.Report(settings).c_str());

@@ -112,6 +112,16 @@ bool RemoveFromHistory(const std::string& file, std::string& reason) {
   return platform::RemoveFile(file, reason);
 }
 
+bool SettleHistoryJournal(const std::string& folder, const std::string& file, bool recordsAWrite) {
+  if (!recordsAWrite) {
+    std::string reason;
+    RemoveFromHistory(file, reason);  // best effort: a journal that stays undoes nothing
+    return false;
+  }
+  PruneHistory(folder);
+  return true;
+}
+
 std::string AppliedAtText(const HistoryItem& item, const RegionalSettings& settings) {
   try {
     return FileTimeToText(item.appliedAt, settings);

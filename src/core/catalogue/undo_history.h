@@ -44,6 +44,12 @@ void PruneHistory(const std::string& folder);
 // file cannot be removed.
 bool RemoveFromHistory(const std::string& file, std::string& reason);
 
+// After an apply that wrote its journal into the history folder: a journal that records no entry
+// written is taken out again (an apply that changed nothing leaves nothing to undo and takes no
+// place in the history); otherwise the history is pruned to its newest journals. Returns whether
+// the journal stays.
+bool SettleHistoryJournal(const std::string& folder, const std::string& file, bool recordsAWrite);
+
 // When an apply began, as a time text in the user's settings and the local zone.
 std::string AppliedAtText(const HistoryItem& item, const RegionalSettings& settings);
 

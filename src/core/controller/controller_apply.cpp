@@ -27,15 +27,9 @@ ApplyResult ListController::WriteApplySnapshot(const ApplySnapshot& snapshot,
   std::size_t written = 0;
   for (const std::size_t i : journal.snapshotIndex)
     if (i < result.items.size() && result.items[i].status == ApplyStatus::Written) ++written;
-  if (history && written == 0) {
-    // An apply that changed nothing leaves nothing to undo and takes no place in the history.
-    std::string reason;
-    RemoveFromHistory(file, reason);
-    return result;
-  }
+  if (history && !SettleHistoryJournal(HistoryFolder, file, written > 0)) return result;
   KeepWrittenInJournal(journal, result);
   LastJournal = file;
-  if (history) PruneHistory(HistoryFolder);
   return result;
 }
 
