@@ -4,15 +4,22 @@
 #include <QPainter>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace stampwright::gui {
 
 namespace {
 
-// A cell of one line of text and nothing else, which this delegate can paint itself.
+// A cell of one line of text laid out from left to right beside its check box and icon, if any,
+// whose text takes the whole width left to it (as in a list that selects whole rows): this
+// delegate paints its text as the style does. Tabs, line breaks and other control characters, and
+// a font taller than the row, are left to the style, which lays them out its own way.
 bool IsPlainTextCell(const QStyleOptionViewItem& opt) {
-  constexpr auto kOthers = QStyleOptionViewItem::HasDecoration |
-                           QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::WrapText;
-  return (opt.features & kOthers) == 0 && !opt.text.contains(QLatin1Char('\n'));
+  if ((opt.features & QStyleOptionViewItem::WrapText) != 0 || !opt.showDecorationSelected ||
+      opt.direction != Qt::LeftToRight || opt.fontMetrics.height() > opt.rect.height())
+    return false;
+  return std::none_of(opt.text.cbegin(), opt.text.cend(),
+                      [](QChar c) { return c.unicode() < 0x20; });
 }
 
 }  // namespace
@@ -22,8 +29,9 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
   QStyleOptionViewItem opt = option;
   initStyleOption(&opt, index);
   if (IsPlainTextCell(opt)) {
-    // The style paints the cell without its text (background, selection, focus), then the text
-    // goes where the style puts it, elided the same way, laid out once instead of three times.
+    // The style paints the cell without its text (background, selection, focus, check box,
+    // icon), then the text goes where the style puts it, elided the same way, laid out once
+    // instead of three times and kept for the next paints.
     const QWidget* widget = opt.widget;
     QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
     const QString text = opt.text;
@@ -41,10 +49,9 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
       painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected)
                                                    ? QPalette::HighlightedText
                                                    : QPalette::Text));
-      const QString shown = opt.fontMetrics.elidedText(text, opt.textElideMode, textRect.width());
-      painter->drawText(
-          textRect, static_cast<int>(QStyle::visualAlignment(opt.direction, opt.displayAlignment)),
-          shown);
+      texts_.Draw(*painter, textRect,
+                  static_cast<int>(QStyle::visualAlignment(opt.direction, opt.displayAlignment)),
+                  text, opt.textElideMode, opt.fontMetrics);
       painter->restore();
     }
   } else {

@@ -2,10 +2,13 @@
 
 #include <QStyledItemDelegate>
 
+#include "gui/app/cell_text_cache.h"
+
 namespace stampwright::gui {
 
 // Paints each cell as the style does, then its right and bottom grid lines. A cell of one line
-// of plain text is painted with its text laid out once, which keeps a screen of rows quick.
+// of plain text is painted with its text laid out once and kept for the next paints, which
+// keeps a screen of rows quick.
 class GridDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
@@ -17,6 +20,7 @@ class GridDelegate : public QStyledItemDelegate {
 
  private:
   QColor line_{208, 214, 230};
+  mutable CellTextCache texts_;  // painting fills it
 };
 
 }  // namespace stampwright::gui
