@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace stampwright::gui {
 
 struct CellTextCache::Entry {
@@ -47,38 +49,55 @@ std::size_t CellTextCache::KeyHash::operator()(const Key& key) const noexcept {
   return qHashMulti(0, key.text, key.width, key.height, key.alignment, key.elideMode);
 }
 
+// As drawText lays out one line: the painter's font, from left to right, the line at the top, as
+// wide as it needs.
+void CellTextCache::LayOut(Entry& entry, const QFont& font, int alignment) {
+  entry.layout.reset();
+  if (entry.shown.isEmpty() || NeedsDrawText(entry.shown) || (alignment & Qt::AlignJustify) != 0)
+    return;
+  auto layout = std::make_unique<QTextLayout>(entry.shown, font);
+  QTextOption option;
+  option.setTextDirection(Qt::LeftToRight);
+  option.setAlignment(Qt::AlignLeft);
+  option.setFlags(QTextOption::IncludeTrailingSpaces);
+  layout->setTextOption(option);
+  layout->setCacheEnabled(true);
+  layout->beginLayout();
+  QTextLine line = layout->createLine();
+  line.setLineWidth(0x01000000);
+  line.setPosition(QPointF(0, 0));
+  const bool oneLine = line.isValid() && !layout->createLine().isValid();
+  layout->endLayout();
+  if (!oneLine) return;
+  entry.height = line.height();
+  entry.width = line.naturalTextWidth();
+  entry.advance = line.horizontalAdvance();
+  entry.layout = std::move(layout);
+}
+
 const CellTextCache::Entry& CellTextCache::Find(const QPainter& painter, const Key& key,
                                                 const QFontMetrics& metrics) {
   const auto found = entries_.find(key);
   if (found != entries_.end()) return *found->second;
   if (entries_.size() >= kCapacity) entries_.clear();
 
+  // A text likely to fit whole is laid out first and measured by its layout; one that does not
+  // fit with a pixel to spare, or that looks too long to fit, is elided as the style elides it,
+  // then laid out. Either way, most texts are shaped once or twice, never three times.
   auto entry = std::make_unique<Entry>();
-  entry->shown =
-      metrics.elidedText(key.text, static_cast<Qt::TextElideMode>(key.elideMode), key.width);
-  if (!entry->shown.isEmpty() && !NeedsDrawText(entry->shown) &&
-      (key.alignment & Qt::AlignJustify) == 0) {
-    // Laid out as drawText lays out one line: the painter's font, from left to right, the line
-    // at the top, as wide as it needs.
-    auto layout = std::make_unique<QTextLayout>(entry->shown, painter.font());
-    QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
-    option.setAlignment(Qt::AlignLeft);
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    layout->setTextOption(option);
-    layout->setCacheEnabled(true);
-    layout->beginLayout();
-    QTextLine line = layout->createLine();
-    line.setLineWidth(0x01000000);
-    line.setPosition(QPointF(0, 0));
-    const bool oneLine = line.isValid() && !layout->createLine().isValid();
-    layout->endLayout();
-    if (oneLine) {
-      entry->height = line.height();
-      entry->width = line.naturalTextWidth();
-      entry->advance = line.horizontalAdvance();
-      entry->layout = std::move(layout);
-    }
+  const auto elideMode = static_cast<Qt::TextElideMode>(key.elideMode);
+  const bool likelyFits =
+      static_cast<qint64>(key.text.size()) * metrics.averageCharWidth() <= key.width;
+  if (likelyFits) {
+    entry->shown = key.text;
+    LayOut(*entry, painter.font(), key.alignment);
+    if (entry->layout && std::max(entry->width, entry->advance) <= key.width - 1)
+      return *entries_.emplace(key, std::move(entry)).first->second;
+  }
+  QString elided = metrics.elidedText(key.text, elideMode, key.width);
+  if (!likelyFits || elided != entry->shown) {
+    entry->shown = std::move(elided);
+    LayOut(*entry, painter.font(), key.alignment);
   }
   return *entries_.emplace(key, std::move(entry)).first->second;
 }

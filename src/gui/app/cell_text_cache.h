@@ -49,6 +49,9 @@ class CellTextCache {
   };
   struct Entry;
 
+  // Lays out `entry.shown` in `font` as drawText would; leaves the layout null for a text that
+  // drawText changes or breaks into lines.
+  static void LayOut(Entry& entry, const QFont& font, int alignment);
   // The entry for `key`, laid out now if it is not kept yet.
   const Entry& Find(const QPainter& painter, const Key& key, const QFontMetrics& metrics);
 

@@ -5,6 +5,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <cstring>
 
 namespace stampwright::gui {
 
@@ -22,6 +23,19 @@ bool IsPlainTextCell(const QStyleOptionViewItem& opt) {
                       [](QChar c) { return c.unicode() < 0x20; });
 }
 
+// Whether the style paints nothing of this cell but its text: the Fusion style itself (a style
+// built on it may paint more) draws no background, selection, focus, check box or icon for a
+// cell that has none of them and is not under the mouse.
+bool StyleDrawsOnlyText(const QStyle& style, const QStyleOptionViewItem& opt) {
+  constexpr auto kStates =
+      QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver;
+  constexpr auto kFeatures =
+      QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration;
+  return (opt.state & kStates) == 0 && (opt.features & kFeatures) == 0 &&
+         opt.backgroundBrush.style() == Qt::NoBrush &&
+         std::strcmp(style.metaObject()->className(), "QFusionStyle") == 0;
+}
+
 }  // namespace
 
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -36,7 +50,8 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
     const QString text = opt.text;
     opt.text.clear();
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    if (!StyleDrawsOnlyText(*style, opt))
+      style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
     if (!text.isEmpty()) {
       const QRect cell = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
       const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
@@ -57,12 +72,22 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
   } else {
     QStyledItemDelegate::paint(painter, option, index);
   }
-  painter->save();
-  painter->setPen(line_);
-  const QRect r = option.rect;
-  painter->drawLine(r.bottomLeft(), r.bottomRight());
-  painter->drawLine(r.topRight(), r.bottomRight());
-  painter->restore();
+  DrawGridLines(*painter, option.rect);
+}
+
+void GridDelegate::DrawGridLines(QPainter& painter, const QRect& r) const {
+  if (painter.deviceTransform().type() <= QTransform::TxTranslate &&
+      !painter.testRenderHint(QPainter::Antialiasing)) {
+    // On whole device pixels, the lines' pixels are these rectangles: filled without a pen.
+    painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), line_);
+    painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), line_);
+    return;
+  }
+  painter.save();
+  painter.setPen(line_);
+  painter.drawLine(r.bottomLeft(), r.bottomRight());
+  painter.drawLine(r.topRight(), r.bottomRight());
+  painter.restore();
 }
 
 }  // namespace stampwright::gui

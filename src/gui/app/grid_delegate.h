@@ -19,6 +19,9 @@ class GridDelegate : public QStyledItemDelegate {
              const QModelIndex& index) const override;
 
  private:
+  // The cell's right and bottom grid lines.
+  void DrawGridLines(QPainter& painter, const QRect& r) const;
+
   QColor line_{208, 214, 230};
   mutable CellTextCache texts_;  // painting fills it
 };
