@@ -23,16 +23,17 @@ bool IsPlainTextCell(const QStyleOptionViewItem& opt) {
                       [](QChar c) { return c.unicode() < 0x20; });
 }
 
-// Whether the style paints nothing of this cell but its text: the Fusion style itself (a style
-// built on it may paint more) draws no background, selection, focus, check box or icon for a
-// cell that has none of them and is not under the mouse.
-bool StyleDrawsOnlyText(const QStyle& style, const QStyleOptionViewItem& opt) {
+// Whether the style paints nothing of this cell but its background, if solid, and its text: the
+// Fusion style itself (a style built on it may paint more) draws no selection, focus, check box
+// or icon for a cell that has none of them and is not under the mouse.
+bool StyleDrawsOnlyBackground(const QStyle& style, const QStyleOptionViewItem& opt) {
   constexpr auto kStates =
       QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver;
   constexpr auto kFeatures =
       QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration;
+  const Qt::BrushStyle background = opt.backgroundBrush.style();
   return (opt.state & kStates) == 0 && (opt.features & kFeatures) == 0 &&
-         opt.backgroundBrush.style() == Qt::NoBrush &&
+         (background == Qt::NoBrush || background == Qt::SolidPattern) &&
          std::strcmp(style.metaObject()->className(), "QFusionStyle") == 0;
 }
 
@@ -50,8 +51,10 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
     const QString text = opt.text;
     opt.text.clear();
-    if (!StyleDrawsOnlyText(*style, opt))
+    if (!StyleDrawsOnlyBackground(*style, opt))
       style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    else if (opt.backgroundBrush.style() == Qt::SolidPattern)
+      painter->fillRect(opt.rect, opt.backgroundBrush.color());
     if (!text.isEmpty()) {
       const QRect cell = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
       const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
