@@ -51,12 +51,16 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
     const QString text = opt.text;
     opt.text.clear();
-    if (!StyleDrawsOnlyBackground(*style, opt))
+    const bool onlyBackground = StyleDrawsOnlyBackground(*style, opt);
+    if (!onlyBackground)
       style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
     else if (opt.backgroundBrush.style() == Qt::SolidPattern)
       painter->fillRect(opt.rect, opt.backgroundBrush.color());
     if (!text.isEmpty()) {
-      const QRect cell = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+      // Fusion gives the text of a cell without check box or icon the whole cell.
+      const QRect cell = onlyBackground
+                             ? opt.rect
+                             : style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
       const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
       const QRect textRect = cell.adjusted(margin, 0, -margin, 0);
       const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled)  ? QPalette::Disabled
