@@ -96,7 +96,7 @@ struct Paints {
 };
 
 Paints Painted(bool ownDelegate, QStandardItemModel& model, bool selectSome,
-               Qt::LayoutDirection direction) {
+               Qt::LayoutDirection direction, qreal pixelRatio) {
   FileListView view;
   if (ownDelegate)
     view.setItemDelegate(new GridDelegate(&view));
@@ -117,8 +117,17 @@ Paints Painted(bool ownDelegate, QStandardItemModel& model, bool selectSome,
   }
   view.show();
   QApplication::processEvents();
-  const QImage first = view.viewport()->grab().toImage();
-  return {first, view.viewport()->grab().toImage()};
+  // Painted at the screen's pixel ratio, or into an image of more device pixels per pixel.
+  const auto paint = [&] {
+    if (pixelRatio == 1) return view.viewport()->grab().toImage();
+    QImage image(view.viewport()->size() * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::transparent);
+    view.viewport()->render(&image);
+    return image;
+  };
+  const QImage first = paint();
+  return {first, paint()};
 }
 
 }  // namespace
@@ -130,18 +139,22 @@ class GridDelegateTest : public QObject {
   void PaintsEveryPixelAsTheStyleDoes_data() {
     QTest::addColumn<bool>("selectSome");
     QTest::addColumn<Qt::LayoutDirection>("direction");
-    QTest::newRow("without selection") << false << Qt::LeftToRight;
-    QTest::newRow("with selected rows") << true << Qt::LeftToRight;
-    QTest::newRow("right to left") << true << Qt::RightToLeft;
+    QTest::addColumn<qreal>("pixelRatio");
+    QTest::newRow("without selection") << false << Qt::LeftToRight << qreal(1);
+    QTest::newRow("with selected rows") << true << Qt::LeftToRight << qreal(1);
+    QTest::newRow("right to left") << true << Qt::RightToLeft << qreal(1);
+    QTest::newRow("two device pixels per pixel") << true << Qt::LeftToRight << qreal(2);
+    QTest::newRow("one and a half") << false << Qt::LeftToRight << qreal(1.5);
   }
 
   void PaintsEveryPixelAsTheStyleDoes() {
     QFETCH(bool, selectSome);
     QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(qreal, pixelRatio);
     QStandardItemModel model;
     Fill(model);
-    const Paints own = Painted(true, model, selectSome, direction);
-    const QImage style = Painted(false, model, selectSome, direction).first;
+    const Paints own = Painted(true, model, selectSome, direction, pixelRatio);
+    const QImage style = Painted(false, model, selectSome, direction, pixelRatio).first;
     QCOMPARE(own.first.size(), style.size());
     QVERIFY2(own.first == style, "first paint");
     QVERIFY2(own.again == style, "painted again");
