@@ -15,8 +15,8 @@ struct CellTextCache::Entry {
   QString shown;                        // the text as elided
   std::unique_ptr<QTextLayout> layout;  // its one line, or null: drawText draws it
   qreal height = 0;                     // of the line
-  qreal width = 0;                      // of its text, without trailing spaces
-  qreal advance = 0;                    // of its text, with them
+  qreal width = 0;                      // its natural width: the bounds drawText checks
+  qreal advance = 0;                    // how far it moves the pen: what drawText aligns
 };
 
 namespace {

@@ -33,9 +33,9 @@ class CellTextCache {
   void Draw(QPainter& painter, const QRect& rect, int alignment, const QString& text,
             Qt::TextElideMode elideMode, const QFontMetrics& metrics);
 
-  static constexpr std::size_t kCapacity = 2048;
-
  private:
+  static constexpr std::size_t kCapacity = 2048;  // texts: a few full screens of cells
+
   struct Key {
     QString text;
     int width = 0;

@@ -7,8 +7,9 @@
 namespace stampwright::gui {
 
 // Paints each cell as the style does, then its right and bottom grid lines. A cell of one line
-// of plain text is painted with its text laid out once and kept for the next paints, which
-// keeps a screen of rows quick.
+// of plain text is painted with its text laid out once and kept for the next paints, and under
+// the Fusion style a cell with nothing but a text and a plain background is painted without the
+// style, which keeps a screen of rows quick.
 class GridDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
