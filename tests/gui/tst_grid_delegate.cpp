@@ -89,10 +89,13 @@ void Fill(QStandardItemModel& model) {
   }
 }
 
-// The view painted twice: the second time, the list's own delegate draws the texts it kept.
+// The view painted twice: the second time, the list's own delegate draws the texts it kept;
+// then once more after a column got narrower and the list's font larger, which those texts no
+// longer fit.
 struct Paints {
   QImage first;
   QImage again;
+  QImage changed;
 };
 
 Paints Painted(bool ownDelegate, QStandardItemModel& model, bool selectSome,
@@ -126,8 +129,16 @@ Paints Painted(bool ownDelegate, QStandardItemModel& model, bool selectSome,
     view.viewport()->render(&image);
     return image;
   };
-  const QImage first = paint();
-  return {first, paint()};
+  Paints paints;
+  paints.first = paint();
+  paints.again = paint();
+  view.header()->resizeSection(1, 90);
+  QFont larger = view.font();
+  larger.setPointSizeF(larger.pointSizeF() + 1);
+  view.setFont(larger);
+  QApplication::processEvents();
+  paints.changed = paint();
+  return paints;
 }
 
 }  // namespace
@@ -154,10 +165,11 @@ class GridDelegateTest : public QObject {
     QStandardItemModel model;
     Fill(model);
     const Paints own = Painted(true, model, selectSome, direction, pixelRatio);
-    const QImage style = Painted(false, model, selectSome, direction, pixelRatio).first;
-    QCOMPARE(own.first.size(), style.size());
-    QVERIFY2(own.first == style, "first paint");
-    QVERIFY2(own.again == style, "painted again");
+    const Paints style = Painted(false, model, selectSome, direction, pixelRatio);
+    QCOMPARE(own.first.size(), style.first.size());
+    QVERIFY2(own.first == style.first, "first paint");
+    QVERIFY2(own.again == style.first, "painted again");
+    QVERIFY2(own.changed == style.changed, "after a narrower column and a larger font");
   }
 };
 

@@ -2,156 +2,124 @@
 
 #include <QFontMetrics>
 #include <QHash>
-#include <QPaintDevice>
 #include <QPainter>
 #include <QRect>
+#include <QStyle>
 #include <QTextLayout>
 
 #include <algorithm>
 
 namespace stampwright::gui {
 
-struct CellTextCache::Entry {
-  QString shown;                        // the text as elided
-  std::unique_ptr<QTextLayout> layout;  // its one line, or null: drawText draws it
-  qreal height = 0;                     // of the line
-  qreal width = 0;                      // its natural width: the bounds drawText checks
-  qreal advance = 0;                    // how far it moves the pen: what drawText aligns
-};
-
 namespace {
 
-// Characters drawText changes or lays out over more lines before drawing: left to it.
-bool NeedsDrawText(const QString& text) {
-  for (const QChar c : text) {
-    const char16_t u = c.unicode();
-    if (u < 0x20 || u == 0x7f || u == 0x9c || u == QChar::LineSeparator ||
-        u == QChar::ParagraphSeparator)
-      return true;
+constexpr char16_t kEllipsis = 0x2026;
+
+// `text` laid out on one line of `width` as the style lays out an item's text.
+std::unique_ptr<QTextLayout> OneLine(const QString& text, const QFont& font, int width,
+                                     Qt::Alignment alignment) {
+  auto layout = std::make_unique<QTextLayout>(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::ManualWrap);
+  option.setTextDirection(Qt::LeftToRight);
+  option.setAlignment(alignment);
+  layout->setTextOption(option);
+  layout->setCacheEnabled(true);
+  layout->beginLayout();
+  QTextLine line = layout->createLine();
+  if (line.isValid()) {
+    line.setLineWidth(width);
+    line.setPosition(QPointF(0, 0));
   }
-  return false;
+  layout->endLayout();
+  return layout;
 }
 
-// Painting this cache does as drawText does: text laid out from left to right, in a font without
-// lines through, over or under it.
-bool LaysOutAsDrawText(const QPainter& painter) {
-  const QFont& font = painter.font();
-  return painter.layoutDirection() == Qt::LeftToRight && !font.underline() && !font.overline() &&
-         !font.strikeOut();
+qreal NaturalWidth(const QTextLayout& layout) {
+  return layout.lineCount() > 0 ? layout.lineAt(0).naturalTextWidth() : 0;
+}
+
+// Whether every character of `text`, and the ellipsis, comes from the font itself rather than a
+// fallback font: then the text's line is as high as any of its elided forms.
+bool AllInFont(const QString& text, const QFontMetrics& metrics) {
+  return metrics.inFont(QChar(kEllipsis)) &&
+         std::all_of(text.cbegin(), text.cend(), [&](QChar c) { return metrics.inFont(c); });
 }
 
 }  // namespace
 
+struct CellTextCache::Entry {
+  std::unique_ptr<QTextLayout> layout;  // the text as shown, elided if it does not fit
+  int top = 0;                          // where its line starts below the rectangle's top
+};
+
 CellTextCache::CellTextCache() = default;
 CellTextCache::~CellTextCache() = default;
+
+bool CellTextCache::IsOneLine(const QString& text) {
+  return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+    const char16_t u = c.unicode();
+    return u < 0x20 || u == 0x7f || u == 0x9c || u == QChar::LineSeparator ||
+           u == QChar::ParagraphSeparator;
+  });
+}
 
 std::size_t CellTextCache::KeyHash::operator()(const Key& key) const noexcept {
   return qHashMulti(0, key.text, key.width, key.height, key.alignment, key.elideMode);
 }
 
-// As drawText lays out one line: the painter's font, from left to right, the line at the top, as
-// wide as it needs.
-void CellTextCache::LayOut(Entry& entry, const QFont& font, int alignment) {
-  entry.layout.reset();
-  if (entry.shown.isEmpty() || NeedsDrawText(entry.shown) || (alignment & Qt::AlignJustify) != 0)
-    return;
-  auto layout = std::make_unique<QTextLayout>(entry.shown, font);
-  QTextOption option;
-  option.setTextDirection(Qt::LeftToRight);
-  option.setAlignment(Qt::AlignLeft);
-  option.setFlags(QTextOption::IncludeTrailingSpaces);
-  layout->setTextOption(option);
-  layout->setCacheEnabled(true);
-  layout->beginLayout();
-  QTextLine line = layout->createLine();
-  line.setLineWidth(0x01000000);
-  line.setPosition(QPointF(0, 0));
-  const bool oneLine = line.isValid() && !layout->createLine().isValid();
-  layout->endLayout();
-  if (!oneLine) return;
-  entry.height = line.height();
-  entry.width = line.naturalTextWidth();
-  entry.advance = line.horizontalAdvance();
-  entry.layout = std::move(layout);
-}
-
-const CellTextCache::Entry& CellTextCache::Find(const QPainter& painter, const Key& key,
-                                                const QFontMetrics& metrics) {
+const CellTextCache::Entry& CellTextCache::Find(const Key& key, const QFontMetrics& metrics) {
   const auto found = entries_.find(key);
   if (found != entries_.end()) return *found->second;
   if (entries_.size() >= kCapacity) entries_.clear();
 
-  // A text likely to fit whole is laid out first and measured by its layout; one that does not
-  // fit with a pixel to spare, or that looks too long to fit, is elided as the style elides it,
-  // then laid out. Either way, most texts are shaped once or twice, never three times.
-  auto entry = std::make_unique<Entry>();
+  // The style lays the whole text out on one line, elides it only if its natural width (without
+  // trailing spaces) is wider than the rectangle, and places the line by the whole text's height.
+  // A text likely to fit is laid out whole first; one that looks too long is elided first, and
+  // laid out whole only if a fallback font could make its line higher than the elided one's.
+  const auto alignment = static_cast<Qt::Alignment>(key.alignment);
   const auto elideMode = static_cast<Qt::TextElideMode>(key.elideMode);
   const bool likelyFits =
       static_cast<qint64>(key.text.size()) * metrics.averageCharWidth() <= key.width;
+  std::unique_ptr<QTextLayout> whole;
+  std::unique_ptr<QTextLayout> shown;
   if (likelyFits) {
-    entry->shown = key.text;
-    LayOut(*entry, painter.font(), key.alignment);
-    if (entry->layout && std::max(entry->width, entry->advance) <= key.width - 1)
-      return *entries_.emplace(key, std::move(entry)).first->second;
+    whole = OneLine(key.text, font_, key.width, alignment);
+    if (NaturalWidth(*whole) > key.width) {
+      shown =
+          OneLine(metrics.elidedText(key.text, elideMode, key.width), font_, key.width, alignment);
+    }
+  } else {
+    QString elided = metrics.elidedText(key.text, elideMode, key.width);
+    const bool elides = elided != key.text;
+    shown = OneLine(elided, font_, key.width, alignment);
+    // A text that fits but for its trailing spaces is not elided by the style.
+    if (elides && (key.text.back().isSpace() || !AllInFont(key.text, metrics))) {
+      whole = OneLine(key.text, font_, key.width, alignment);
+      if (NaturalWidth(*whole) <= key.width) shown.reset();
+    }
+    if (!elides) std::swap(whole, shown);
   }
-  QString elided = metrics.elidedText(key.text, elideMode, key.width);
-  if (!likelyFits || elided != entry->shown) {
-    entry->shown = std::move(elided);
-    LayOut(*entry, painter.font(), key.alignment);
-  }
+  const QTextLayout& heightOf = whole ? *whole : *shown;
+  const QRect rect(0, 0, key.width, key.height);
+  auto entry = std::make_unique<Entry>();
+  entry->top = QStyle::alignedRect(Qt::LayoutDirectionAuto, alignment,
+                                   heightOf.boundingRect().size().toSize(), rect)
+                   .top();
+  entry->layout = shown ? std::move(shown) : std::move(whole);
   return *entries_.emplace(key, std::move(entry)).first->second;
 }
 
-void CellTextCache::Draw(QPainter& painter, const QRect& rect, int alignment, const QString& text,
-                         Qt::TextElideMode elideMode, const QFontMetrics& metrics) {
-  if (!LaysOutAsDrawText(painter)) {
-    painter.drawText(rect, alignment, metrics.elidedText(text, elideMode, rect.width()));
-    return;
-  }
-  const int dpi = painter.device() != nullptr ? painter.device()->logicalDpiY() : 0;
-  if (painter.font() != font_ || dpi != dpi_) {
+void CellTextCache::Draw(QPainter& painter, const QRect& rect, Qt::Alignment alignment,
+                         const QString& text, Qt::TextElideMode elideMode, const QFont& font,
+                         const QFontMetrics& metrics) {
+  if (font != font_) {
     entries_.clear();
-    font_ = painter.font();
-    dpi_ = dpi;
+    font_ = font;
   }
   const Entry& entry =
-      Find(painter, Key{text, rect.width(), rect.height(), alignment, elideMode}, metrics);
-  if (!entry.layout) {
-    if (!entry.shown.isEmpty()) painter.drawText(rect, alignment, entry.shown);
-    return;
-  }
-
-  // Where drawText puts the line: centred lines on whole pixels, the text clipped to the
-  // rectangle only when its line does not fit in it.
-  const QRectF r(rect);
-  const QTransform& transform = painter.transform();
-  const bool scaledAtMost = transform.type() <= QTransform::TxScale;
-  qreal yoff = 0;
-  if (alignment & Qt::AlignBottom) {
-    yoff = r.height() - entry.height;
-  } else if (alignment & Qt::AlignVCenter) {
-    yoff = (r.height() - entry.height) / 2;
-    if (scaledAtMost && transform.m22() != 0)
-      yoff = -qRound(-yoff * transform.m22()) / transform.m22();
-  }
-  qreal boundsX = 0;
-  qreal lineX = 0;
-  if (alignment & Qt::AlignRight) {
-    boundsX = r.width() - entry.width;
-    lineX = r.width() - entry.advance;
-  } else if (alignment & Qt::AlignHCenter) {
-    boundsX = (r.width() - entry.width) / 2;
-    if (scaledAtMost && transform.m11() != 0)
-      boundsX = qRound(boundsX * transform.m11()) / transform.m11();
-    lineX = (r.width() - entry.advance) / 2;
-  }
-  const bool clip = !r.contains(QRectF(r.x() + boundsX, r.y() + yoff, entry.width, entry.height));
-  if (clip) {
-    painter.save();
-    painter.setClipRect(r, Qt::IntersectClip);
-  }
-  entry.layout->lineAt(0).draw(&painter, QPointF(r.x() + lineX, r.y() + yoff));
-  if (clip) painter.restore();
+      Find(Key{text, rect.width(), rect.height(), static_cast<int>(alignment), elideMode}, metrics);
+  entry.layout->draw(&painter, QPointF(rect.x(), rect.y() + entry.top));
 }
 
 }  // namespace stampwright::gui

@@ -16,9 +16,9 @@ namespace stampwright::gui {
 
 // The cells' texts of the last screens of rows, elided and laid out once: painting the same rows
 // again (a repaint, a window brought back to the front, a selection that changes) shapes no text.
-// A text is drawn as QPainter::drawText(rect, alignment, elided text) draws it, pixel for pixel.
-// The cache holds a few thousand texts for one font, and starts again when it is full or when the
-// font changes.
+// A text is elided, laid out and placed as the style does for an item view's one line of text,
+// pixel for pixel. The cache holds a few thousand texts in one font, and starts again when it is
+// full or when the font changes.
 class CellTextCache {
  public:
   CellTextCache();
@@ -26,12 +26,14 @@ class CellTextCache {
   CellTextCache(const CellTextCache&) = delete;
   CellTextCache& operator=(const CellTextCache&) = delete;
 
-  // Draws `text` in `rect` with the painter's font and pen, elided to the width of `rect` in
-  // `elideMode` by `metrics` (those of the painter's font). A text this cache does not lay out
-  // itself (control characters, more than one line, a font with lines through or under its
-  // text, a painter laying text out from right to left) is kept elided and drawn by drawText.
-  void Draw(QPainter& painter, const QRect& rect, int alignment, const QString& text,
-            Qt::TextElideMode elideMode, const QFontMetrics& metrics);
+  // Whether `text` is one line this cache lays out as the style does: no control characters,
+  // line or paragraph separators, or marks between a text's longer and shorter forms.
+  static bool IsOneLine(const QString& text);
+
+  // Draws `text` (one line) in `rect` with the painter's pen, in `font`, aligned by `alignment`
+  // (left to right), elided to the width of `rect` in `elideMode` by `metrics` (those of `font`).
+  void Draw(QPainter& painter, const QRect& rect, Qt::Alignment alignment, const QString& text,
+            Qt::TextElideMode elideMode, const QFont& font, const QFontMetrics& metrics);
 
  private:
   static constexpr std::size_t kCapacity = 2048;  // texts: a few full screens of cells
@@ -49,15 +51,11 @@ class CellTextCache {
   };
   struct Entry;
 
-  // Lays out `entry.shown` in `font` as drawText would; leaves the layout null for a text that
-  // drawText changes or breaks into lines.
-  static void LayOut(Entry& entry, const QFont& font, int alignment);
   // The entry for `key`, laid out now if it is not kept yet.
-  const Entry& Find(const QPainter& painter, const Key& key, const QFontMetrics& metrics);
+  const Entry& Find(const Key& key, const QFontMetrics& metrics);
 
   std::unordered_map<Key, std::unique_ptr<Entry>, KeyHash> entries_;
-  QFont font_;  // the painter's font every entry was laid out with
-  int dpi_ = 0;
+  QFont font_;  // every entry's font
 };
 
 }  // namespace stampwright::gui

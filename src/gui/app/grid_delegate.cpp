@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QStyle>
 
-#include <algorithm>
 #include <cstring>
 
 namespace stampwright::gui {
@@ -14,13 +13,11 @@ namespace {
 // A cell of one line of text laid out from left to right beside its check box and icon, if any,
 // whose text takes the whole width left to it (as in a list that selects whole rows): this
 // delegate paints its text as the style does. Tabs, line breaks and other control characters, and
-// a font taller than the row, are left to the style, which lays them out its own way.
+// a font taller than the row, are left to the style.
 bool IsPlainTextCell(const QStyleOptionViewItem& opt) {
-  if ((opt.features & QStyleOptionViewItem::WrapText) != 0 || !opt.showDecorationSelected ||
-      opt.direction != Qt::LeftToRight || opt.fontMetrics.height() > opt.rect.height())
-    return false;
-  return std::none_of(opt.text.cbegin(), opt.text.cend(),
-                      [](QChar c) { return c.unicode() < 0x20; });
+  return (opt.features & QStyleOptionViewItem::WrapText) == 0 && opt.showDecorationSelected &&
+         opt.direction == Qt::LeftToRight && opt.fontMetrics.height() <= opt.rect.height() &&
+         CellTextCache::IsOneLine(opt.text);
 }
 
 // Whether the style paints nothing of this cell but its background, if solid, and its text: the
@@ -45,8 +42,8 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
   initStyleOption(&opt, index);
   if (IsPlainTextCell(opt)) {
     // The style paints the cell without its text (background, selection, focus, check box,
-    // icon), then the text goes where the style puts it, elided the same way, laid out once
-    // instead of three times and kept for the next paints.
+    // icon), then the text goes where the style puts it, elided and laid out the same way, once
+    // instead of three times, and kept for the next paints.
     const QWidget* widget = opt.widget;
     QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
     const QString text = opt.text;
@@ -66,15 +63,13 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
       const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled)  ? QPalette::Disabled
                                          : !(opt.state & QStyle::State_Active) ? QPalette::Inactive
                                                                                : QPalette::Normal;
-      painter->save();
-      painter->setFont(opt.font);
+      const QPen pen = painter->pen();
       painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected)
                                                    ? QPalette::HighlightedText
                                                    : QPalette::Text));
-      texts_.Draw(*painter, textRect,
-                  static_cast<int>(QStyle::visualAlignment(opt.direction, opt.displayAlignment)),
-                  text, opt.textElideMode, opt.fontMetrics);
-      painter->restore();
+      texts_.Draw(*painter, textRect, QStyle::visualAlignment(opt.direction, opt.displayAlignment),
+                  text, opt.textElideMode, opt.font, opt.fontMetrics);
+      painter->setPen(pen);
     }
   } else {
     QStyledItemDelegate::paint(painter, option, index);
