@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 
 #include <time.h>
 
@@ -173,15 +174,31 @@ int main(int argc, char* argv[]) {
   const double paintCore = MsSince(start) / 100;
 
   // A full repaint of the view: the median of 21, so that a moment of other work on the machine
-  // does not count.
+  // does not count. These rows were painted before (as when the window is uncovered or a
+  // selection changes).
+  const auto median = [](std::vector<double> times) {
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times[times.size() / 2];
+  };
   std::vector<double> repaints;
   for (int i = 0; i < 21; ++i) {
     start = std::chrono::steady_clock::now();
     view.viewport()->repaint();
     repaints.push_back(MsSince(start));
   }
-  std::nth_element(repaints.begin(), repaints.begin() + 10, repaints.end());
-  const double repaint = repaints[10];
+  const double repaint = median(repaints);
+
+  // Paging down: each page's rows painted for the first time, the scroll bar with them.
+  QScrollBar* scrollBar = view.verticalScrollBar();
+  std::vector<double> pages;
+  for (int i = 0; i < 21; ++i) {
+    scrollBar->setValue(scrollBar->value() + scrollBar->pageStep());
+    start = std::chrono::steady_clock::now();
+    view.viewport()->repaint();
+    pages.push_back(MsSince(start));
+  }
+  const double pageDown = median(pages);
+  scrollBar->setValue(0);
 
   // Sorting every level by name, then by a time column: the core alone, then with the model
   // announcing it to the view.
@@ -218,6 +235,7 @@ int main(int argc, char* argv[]) {
   std::printf("%-34s %8.3f ms %11.3f ms\n", "one screen of cells (40 rows)", paintModel, paintCore);
   std::printf("%-34s %8.2f ms %14s %7s ms\n", "full repaint of the view (median)", repaint, "",
               "< 5");
+  std::printf("%-34s %8.2f ms %14s %7s ms\n", "page down + repaint (median)", pageDown, "", "< 5");
   std::printf("%-34s %8.2f ms %11.2f ms\n", "sort by name + repaint", sortNameModel, sortNameBare);
   std::printf("%-34s %8.2f ms %11.2f ms %7s ms\n", "sort by Write Time + repaint", sortTimeModel,
               sortTimeBare, "< 1000");
