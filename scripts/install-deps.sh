@@ -10,6 +10,9 @@ packages=(cmake g++ make pkg-config qt6-base-dev libpugixml-dev libgtest-dev lib
           ntfs-3g fuse3 e2fsprogs xfsprogs btrfs-progs exfat-fuse exfatprogs dosfstools
           # Photo and video dates: the libraries, and the programs that make the test fixtures.
           libexiv2-dev libavformat-dev exiv2 ffmpeg
+          # The allocator the command line is linked with (its threads make and free many
+          # small blocks each).
+          libjemalloc-dev
           # /usr/bin/time -v: the peak memory the command-line benchmark prints.
           time)
 missing=()

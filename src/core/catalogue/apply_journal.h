@@ -62,6 +62,8 @@ class JournalText {
   explicit JournalText(LinesOnly);
   // Throws JournalError for a path so long that its line would pass kMaxJournalLineBytes.
   void Add(const JournalEntry& entry);
+  // The entry lines alone (all of Text() for LinesOnly), without a copy.
+  std::string_view Lines() const { return entries_; }
   // With roomForCount, the remark that counts the entries leaves room for any larger count
   // (JournalAboutLine), so that a journal added to batch by batch can count them all in place.
   std::string Text(bool roomForCount = false) const;

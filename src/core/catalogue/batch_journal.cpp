@@ -28,15 +28,16 @@ void BatchJournal::Add(const std::vector<const JournalText*>& batches) {
       throw JournalError("cannot write the undo journal " + file_ + ": " + e.what());
     }
   }
-  std::string text;
+  // Later batches hold entry lines alone, written as they are.
+  std::vector<std::string_view> pieces;
   std::size_t lines = 0;
   for (std::size_t i = from; i < batches.size(); ++i) {
-    text += batches[i]->Text();
+    if (!batches[i]->Lines().empty()) pieces.push_back(batches[i]->Lines());
     lines += batches[i]->Count();
   }
-  if (text.empty()) return;
+  if (pieces.empty()) return;
   try {
-    appender_->Append(text);
+    appender_->Append(pieces);
   } catch (const std::exception& e) {
     throw JournalError("cannot write the undo journal " + file_ + ": " + e.what());
   }

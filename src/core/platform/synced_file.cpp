@@ -80,8 +80,14 @@ SyncedAppender::~SyncedAppender() {
 }
 
 void SyncedAppender::Append(std::string_view bytes) {
-  if (const int error = WriteAllAt(fd_, bytes, end_); error != 0) Fail("write", path_, error);
-  end_ += bytes.size();
+  Append(std::vector<std::string_view>{bytes});
+}
+
+void SyncedAppender::Append(const std::vector<std::string_view>& pieces) {
+  for (const std::string_view bytes : pieces) {
+    if (const int error = WriteAllAt(fd_, bytes, end_); error != 0) Fail("write", path_, error);
+    end_ += bytes.size();
+  }
   // The data and the new size: all that a reader after a crash needs to find the lines.
   if (::fdatasync(fd_) != 0) Fail("write", path_, errno);
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace stampwright::platform {
 
@@ -22,6 +23,8 @@ class SyncedAppender {
   SyncedAppender& operator=(const SyncedAppender&) = delete;
 
   void Append(std::string_view bytes);
+  // Several pieces one after another, on the disk together (one sync).
+  void Append(const std::vector<std::string_view>& pieces);
   // Writes bytes over the file's bytes from offset on, which must all exist already (else throws
   // std::invalid_argument): the size stays.
   void Overwrite(std::uint64_t offset, std::string_view bytes);
