@@ -54,5 +54,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const JournalError&) {
     fuzz::Require(false, "a journal the program writes reads back");
   }
+
+  // A journal written batch by batch leaves room after its count and writes the final count
+  // there in place: both read back, and the entries stay the same.
+  std::string roomy = again.Text(true);
+  const auto first = ReadJournalAbout(roomy);
+  fuzz::Require(first && first->entries == entries.size(), "a count with room after it is read");
+  const std::string field = JournalCountField(entries.size() + 7, true);
+  fuzz::Require(field.size() == JournalCountField(entries.size(), true).size(),
+                "every count takes the same room");
+  roomy.replace(again.CountOffset(), field.size(), field);
+  const auto counted = ReadJournalAbout(roomy);
+  fuzz::Require(counted && counted->entries == entries.size() + 7,
+                "a count written into its room is read");
+  try {
+    fuzz::Require(ParseJournal(roomy) == entries, "the room changes no entry");
+  } catch (const JournalError&) {
+    fuzz::Require(false, "a journal with room for its count reads back");
+  }
   return 0;
 }
