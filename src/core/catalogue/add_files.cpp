@@ -11,13 +11,10 @@
 namespace stampwright {
 namespace {
 
-std::string NumberText(std::uint64_t n) {
-  char buffer[24];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, n);
-  return std::string(buffer, result.ptr);
-}
-
-std::uint64_t NumberOf(const std::string& text) {
+// The bytes an entry's File Size tells: its number, or else the number its text begins with.
+std::uint64_t BytesOf(const FileEntry& entry) {
+  if (const std::optional<std::uint64_t> bytes = entry.SizeBytes()) return *bytes;
+  const std::string text = entry.FileSize();
   std::uint64_t n = 0;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), n);
   return result.ec == std::errc() ? n : 0;
@@ -82,7 +79,7 @@ class TreeBuilder : public platform::TreeVisitor {
   void OnFolderDone() override {
     const OpenFolder done = open_.back();
     open_.pop_back();
-    done.node->entry.SetText(ColumnKind::FileSize, NumberText(done.total));
+    done.node->entry.SetSize(done.total);
     open_.back().total += done.total;
   }
 
@@ -137,7 +134,7 @@ FileEntry MakeEntry(std::string_view path, std::string_view name, bool isDirecto
   FileEntry e;
   e.SetText(ColumnKind::FullPath, std::string(path));
   e.SetText(ColumnKind::FileName, WithoutTrailingSeparator(name));
-  e.SetText(ColumnKind::FileSize, isDirectory ? std::string("0") : NumberText(size));
+  e.SetSize(isDirectory ? 0 : size);
   if (!isDirectory) e.SetText(ColumnKind::FileExt, FileExtOf(path));
   e.SetText(ColumnKind::FileType, isDirectory ? "folder" : "file");
   SetReadTime(e, TimeKind::Create, times.birth, settings, zone);
@@ -201,13 +198,13 @@ std::uint64_t FolderTotalSize(CatalogueNode& folder) {
       if (child.entry.IsFolder())
         stack.push_back({&child, 0, 0});
       else
-        top.total += NumberOf(child.entry.FileSize());
+        top.total += BytesOf(child.entry);
       continue;
     }
     const Frame done = top;
     stack.pop_back();
     if (stack.empty()) return done.total;
-    done.node->entry.SetText(ColumnKind::FileSize, NumberText(done.total));
+    done.node->entry.SetSize(done.total);
     stack.back().total += done.total;
   }
 }
@@ -243,8 +240,8 @@ FolderTree ReadFolderTree(const std::string& given, const RegionalSettings& sett
   if (entry) {
     if (holder->entry.IsFolder()) {
       std::uint64_t total = 0;
-      for (const auto& child : holder->Children()) total += NumberOf(child->entry.FileSize());
-      holder->entry.SetText(ColumnKind::FileSize, NumberText(total));
+      for (const auto& child : holder->Children()) total += BytesOf(child->entry);
+      holder->entry.SetSize(total);
     }
     holder->expanded = true;
     tree.nodes.push_back(std::move(holder));

@@ -49,10 +49,13 @@ std::optional<std::uint64_t> PlainNumberOf(const std::string& text) {
 }
 
 // Two times are the same when their texts are, unless both have instants and these differ (the
-// two passes of a repeated hour, or fractions of a second that a text does not show).
-bool SameTime(const std::string& text1, const std::optional<FileInstant>& instant1,
-              const std::string& text2, const std::optional<FileInstant>& instant2) {
-  return text1 == text2 && (!instant1 || !instant2 || *instant1 == *instant2);
+// two passes of a repeated hour, or fractions of a second that a text does not show). The
+// instants are compared first, so that a text made from its instant is made only when it decides.
+template <typename SameTexts>
+bool SameTime(const std::optional<FileInstant>& instant1,
+              const std::optional<FileInstant>& instant2, SameTexts sameTexts) {
+  if (instant1 && instant2 && *instant1 != *instant2) return false;
+  return sameTexts();
 }
 
 }  // namespace
@@ -159,6 +162,12 @@ std::string FileEntry::Text(ColumnKind kind) const {
   return RareTextOf(kind);
 }
 
+void FileEntry::SetSize(std::uint64_t bytes) {
+  size_ = bytes;
+  sizeIsNumber_ = true;
+  SetRare(ColumnKind::FileSize, {}, std::nullopt);
+}
+
 void FileEntry::KeepTextsOfName() {
   if (pathBelow_) {
     path_ = std::make_shared<const std::string>(FullPath());
@@ -186,9 +195,7 @@ void FileEntry::SetText(ColumnKind kind, std::string value) {
       return;
     case ColumnKind::FileSize:
       if (const std::optional<std::uint64_t> n = PlainNumberOf(value)) {
-        size_ = *n;
-        sizeIsNumber_ = true;
-        SetRare(kind, {}, std::nullopt);
+        SetSize(*n);
       } else {
         sizeIsNumber_ = false;
         SetRare(kind, std::move(value), std::nullopt);
@@ -258,11 +265,7 @@ void FileEntry::StoreCurrent(int t, std::string text, std::optional<FileInstant>
 
 void FileEntry::SetPreview(int t, std::string text, std::optional<FileInstant> instant) {
   const ColumnKind preview = PreviewKindOf(static_cast<TimeKind>(t));
-  const std::optional<FileInstant> current = CurrentSlot(t);
-  // Instants that differ make different times whatever the texts say.
-  const bool same = !(instant && current && *instant != *current) &&
-                    SameTime(text, instant, CurrentText(t), current);
-  if (same) {
+  if (SameTime(instant, CurrentSlot(t), [&] { return text == CurrentText(t); })) {
     SetFollows(t, true);
     SetRare(preview, {}, std::nullopt);
   } else {
@@ -281,7 +284,8 @@ void FileEntry::SetCurrent(int t, std::string text, std::optional<FileInstant> i
       SetRare(preview, std::move(currentText), current);
       SetFollows(t, false);
     }
-  } else if (SameTime(text, instant, RareTextOf(preview), PreviewSetApartSlot(t))) {
+  } else if (SameTime(instant, PreviewSetApartSlot(t),
+                      [&] { return text == RareTextOf(preview); })) {
     SetFollows(t, true);
     SetRare(preview, {}, std::nullopt);
   }
@@ -329,10 +333,8 @@ void FileEntry::SetReadTimeAndPreview(TimeKind t, FileInstant instant, std::int6
 bool FileEntry::PreviewDiffers(TimeKind t) const {
   const int i = static_cast<int>(t);
   if (Follows(i)) return false;
-  const std::optional<FileInstant> preview = PreviewSetApartSlot(i);
-  const std::optional<FileInstant> current = CurrentSlot(i);
-  if (preview && current && *preview != *current) return true;
-  return !SameTime(RareTextOf(PreviewKindOf(t)), preview, CurrentText(i), current);
+  return !SameTime(PreviewSetApartSlot(i), CurrentSlot(i),
+                   [&] { return RareTextOf(PreviewKindOf(t)) == CurrentText(i); });
 }
 
 void FileEntry::SharePathOf(FileEntry& folder) {

@@ -51,6 +51,13 @@ class FileEntry {
   // The text of a column kind; an empty text for kinds never filled.
   std::string Text(ColumnKind kind) const;
   void SetText(ColumnKind kind, std::string value);
+  // File Size as a number of bytes: the same as SetText(FileSize, its decimal digits), without
+  // making the text.
+  void SetSize(std::uint64_t bytes);
+  // The number File Size holds, when it is a plain decimal number.
+  std::optional<std::uint64_t> SizeBytes() const {
+    return sizeIsNumber_ ? std::optional<std::uint64_t>(size_) : std::nullopt;
+  }
 
   // Named access to the texts the program fills.
   const std::string& FileName() const { return name_; }
